@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/result.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace dorven::app {
+class AssetTable;
+}
+
+namespace dorven::lan {
+
+class WifiRuntime;
+
+// The six LAN server commands of the command bridge. Results that carry data are JSON texts.
+Result<std::string> demarrer_serveur_wifi(WifiRuntime& runtime, app::AssetTable const& assets,
+                                          std::uint16_t port, std::string const& snapshot_json);
+void arreter_serveur_wifi(WifiRuntime& runtime);
+std::string etat_serveur_wifi(WifiRuntime& runtime);
+Result<std::string> maj_snapshot_wifi(WifiRuntime& runtime, std::string const& snapshot_json);
+std::string tirer_mutations_wifi(WifiRuntime& runtime);
+void revoquer_session_wifi(WifiRuntime& runtime, std::string const& token);
+
+} // namespace dorven::lan

@@ -1,0 +1,36 @@
+import { cpSync, existsSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { defineConfig, type Plugin } from 'vite';
+
+const racine = import.meta.dirname;
+
+// The icons, logos and site icon are served verbatim under the same paths in development and in the build,
+// so the page can refer to them relative to the document whoever serves it (the host or the LAN server).
+function copierRessourcesFixes(): Plugin {
+  return {
+    name: 'dorven-ressources-fixes',
+    apply: 'build',
+    closeBundle() {
+      const dist = resolve(racine, 'dist');
+      for (const chemin of ['icones', 'medias', 'favicon.svg']) {
+        const source = resolve(racine, 'assets', chemin);
+        if (existsSync(source)) cpSync(source, resolve(dist, chemin), { recursive: true });
+      }
+    },
+  };
+}
+
+export default defineConfig({
+  root: resolve(racine, 'assets'),
+  base: './',
+  publicDir: false,
+  plugins: [copierRessourcesFixes()],
+  server: { fs: { allow: [racine] } },
+  build: {
+    outDir: resolve(racine, 'dist'),
+    emptyOutDir: true,
+    modulePreload: false,
+    chunkSizeWarningLimit: 2500,
+    assetsInlineLimit: 0,
+  },
+});
