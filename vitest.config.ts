@@ -4,5 +4,7 @@ export default defineConfig({
   test: {
     include: ['page/**/*.test.ts', 'page/**/*.test.tsx'],
     environment: 'node',
+    // Key derivations at full strength take seconds on a loaded two-core machine.
+    testTimeout: 30_000,
   },
 });

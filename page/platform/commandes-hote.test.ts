@@ -137,7 +137,7 @@ describe('sans hôte', () => {
         ouvrirApres: true,
       }),
     ).toEqual({ via: 'navigateur', nomFichier: 'a.csv' });
-    expect(telechargerBase64).toHaveBeenCalledWith('a.csv', 'QQ==');
+    expect(telechargerBase64).toHaveBeenCalledWith('a.csv', 'QQ==', 'application/octet-stream');
     await ouvrirUrlExterne('https://wa.me/242');
     expect(ouvrirNouvelOnglet).toHaveBeenCalledWith('https://wa.me/242');
     expect(await etatServeurWifi()).toEqual(statutParDefaut);

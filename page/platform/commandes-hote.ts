@@ -21,9 +21,13 @@ export interface FichierAEnregistrer {
 // Where the file went: the full path written by the host, or a download handed to the browser.
 export type FichierEnregistre = { via: 'hote'; chemin: string } | { via: 'navigateur'; nomFichier: string };
 
-export async function enregistrerFichierLocal(fichier: FichierAEnregistrer): Promise<FichierEnregistre> {
+// The MIME type only matters to a browser download; the host names the file by its extension.
+export async function enregistrerFichierLocal(
+  fichier: FichierAEnregistrer,
+  typeMime = 'application/octet-stream',
+): Promise<FichierEnregistre> {
   if (!hotePresent()) {
-    telechargerBase64(fichier.nomFichier, fichier.contenuBase64);
+    telechargerBase64(fichier.nomFichier, fichier.contenuBase64, typeMime);
     return { via: 'navigateur', nomFichier: fichier.nomFichier };
   }
   const chemin = await invoquerHote('enregistrer_fichier_local', { ...fichier });

@@ -7,8 +7,9 @@ function octetsDepuisBase64(contenuBase64: string): Uint8Array<ArrayBuffer> {
   return octets;
 }
 
-export function telechargerBase64(nomFichier: string, contenuBase64: string): void {
-  const url = URL.createObjectURL(new Blob([octetsDepuisBase64(contenuBase64)]));
+// The object address is released 1500 ms after the click, once the browser has taken the download.
+export function telechargerBase64(nomFichier: string, contenuBase64: string, typeMime: string): void {
+  const url = URL.createObjectURL(new Blob([octetsDepuisBase64(contenuBase64)], { type: typeMime }));
   const lien = document.createElement('a');
   lien.href = url;
   lien.download = nomFichier;
@@ -16,8 +17,7 @@ export function telechargerBase64(nomFichier: string, contenuBase64: string): vo
   document.body.appendChild(lien);
   lien.click();
   lien.remove();
-  // The download has started from the click; the address can go once the event loop has moved on.
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
+  setTimeout(() => URL.revokeObjectURL(url), 1500);
 }
 
 export function ouvrirNouvelOnglet(url: string): void {

@@ -1,15 +1,38 @@
 import { useEffect, useState } from 'react';
+import { APPLICATION } from '../definition';
+import { ouvrirBase } from '../engine/base';
 import { EcranDemarrage } from './EcranDemarrage';
 
-const NOM_APPLICATION = 'DORVEN Préparation Bac Pro';
+type Etat =
+  | { readonly phase: 'chargement' }
+  | { readonly phase: 'prete' }
+  | { readonly phase: 'echec'; readonly message: string };
 
-// Shows the loading line until the page has started, then the start screen.
+// Opens the local database once, then shows the start screen.
 export function Application() {
-  const [pret, setPret] = useState(false);
+  const [etat, setEtat] = useState<Etat>({ phase: 'chargement' });
   useEffect(() => {
-    const minuterie = setTimeout(() => setPret(true), 0);
-    return () => clearTimeout(minuterie);
+    let actif = true;
+    ouvrirBase().then(
+      () => actif && setEtat({ phase: 'prete' }),
+      (erreur: unknown) =>
+        actif &&
+        setEtat({
+          phase: 'echec',
+          message: `Impossible d'ouvrir la base locale : ${erreur instanceof Error ? erreur.message : String(erreur)}`,
+        }),
+    );
+    return () => {
+      actif = false;
+    };
   }, []);
-  if (!pret) return <p className="dorven-chargement">Chargement de {NOM_APPLICATION}...</p>;
+  if (etat.phase === 'chargement')
+    return <p className="dorven-chargement">Chargement de {APPLICATION.nom}...</p>;
+  if (etat.phase === 'echec')
+    return (
+      <p className="dorven-chargement dorven-erreur" role="alert">
+        {etat.message}
+      </p>
+    );
   return <EcranDemarrage />;
 }

@@ -1,0 +1,96 @@
+import { champ, indicateurStatut, indicateurTotal } from './formules';
+import type { DefinitionModule } from './types';
+
+export const MODULE_REVISIONS: DefinitionModule = {
+  id: 'module2',
+  nom: 'Planning de révisions et fiches',
+  nomCourt: 'Révisions',
+  icone: 'calendrier',
+  table: 'planning_revisions',
+  objetCentral: 'Séance de révision',
+  champs: [
+    champ('code_seance', 'Réf. séance', 'texte', {
+      obligatoire: true,
+      court: true,
+      auto: { genre: 'code-reference', prefixe: 'PLA' },
+    }),
+    champ('date_seance', 'Date révision', 'date', {
+      obligatoire: true,
+      court: true,
+      auto: { genre: 'date-du-jour' },
+    }),
+    champ('code_matiere', 'Code matière', 'reference', {
+      obligatoire: true,
+      court: true,
+      reference: 'matieres_programme',
+    }),
+    champ('type_revision', 'Méthode travail', 'select', {
+      obligatoire: true,
+      court: true,
+      options: [
+        'Fiche de synthèse',
+        'Exercices types Bac',
+        'Annale chronométrée',
+        'Cours de répétition / Groupe',
+        'Relecture cours',
+        'Pause & Gestion stress',
+      ],
+    }),
+    champ('theme_revise', 'Notions travaillées', 'texte', { obligatoire: true }),
+    champ('creneau_horaire', 'Créneau horaire', 'texte', { obligatoire: true, court: true }),
+    champ('duree_minutes', 'Durée (min)', 'entier', { obligatoire: true, court: true }),
+    champ('statut', 'Avancement', 'statut', {
+      obligatoire: true,
+      court: true,
+      options: ['Planifié', 'En cours', 'Terminé', 'À reprendre'],
+    }),
+    champ('observations', 'Points bloquants & fiche', 'textarea'),
+  ],
+  colonnes: ['code_seance', 'date_seance', 'code_matiere', 'type_revision', 'theme_revise', 'duree_minutes'],
+  triDefaut: { colonne: 'date_seance', sens: 'asc' },
+  indicateurs: [indicateurStatut('Révisions (Planifié)', 'Planifié'), indicateurTotal('Total révisions')],
+  documents: [
+    {
+      id: 'planning-revisions-bac-a4',
+      nom: 'Emploi du temps structuré des révisions Bac A4',
+      format: 'A4',
+      signable: true,
+    },
+  ],
+  parametres: [],
+  exemples: [
+    {
+      code_seance: 'REV-BAC-101',
+      date_seance: '02/12/2026',
+      code_matiere: 'MAT-BAC-001',
+      type_revision: 'Exercices types Bac',
+      theme_revise: "Étude complète de fonction exponentielle + calcul d'aire",
+      creneau_horaire: '18h30 - 20h00',
+      duree_minutes: 90,
+      statut: 'Planifié',
+      observations: 'Travail sans téléphone ; vérifier les limites aux bornes et asymptotes.',
+    },
+    {
+      code_seance: 'REV-BAC-102',
+      date_seance: '04/12/2026',
+      code_matiere: 'MAT-BAC-002',
+      type_revision: 'Fiche de synthèse',
+      theme_revise: 'Tableau récapitulatif dosages acido-basiques et pH',
+      creneau_horaire: '16h00 - 17h30',
+      duree_minutes: 90,
+      statut: 'En cours',
+      observations: 'Fiche bristol couleur avec formules de pKa et équivalence.',
+    },
+    {
+      code_seance: 'REV-BAC-103',
+      date_seance: '29/11/2026',
+      code_matiere: 'MAT-BAC-003',
+      type_revision: 'Annale chronométrée',
+      theme_revise: 'Restitution organisée des connaissances — Réponse immunitaire',
+      creneau_horaire: '09h00 - 11h00',
+      duree_minutes: 120,
+      statut: 'Terminé',
+      observations: 'Temps respecté avec 15 min de relecture ; stress bien maîtrisé.',
+    },
+  ],
+};

@@ -1,0 +1,110 @@
+import { champ, indicateurStatut, indicateurTotal } from './formules';
+import type { DefinitionModule } from './types';
+
+export const MODULE_ANNALES: DefinitionModule = {
+  id: 'module3',
+  nom: 'Annales, bacs blancs et notes',
+  nomCourt: 'Annales & Notes',
+  icone: 'inventaire',
+  table: 'annales_bacs_blancs',
+  objetCentral: 'Sujet / Bac blanc',
+  champs: [
+    champ('code_epreuve', 'Réf. sujet', 'texte', {
+      obligatoire: true,
+      court: true,
+      auto: { genre: 'code-reference', prefixe: 'ANN' },
+    }),
+    champ('date_composition', 'Date épreuve', 'date', {
+      obligatoire: true,
+      court: true,
+      auto: { genre: 'date-du-jour' },
+    }),
+    champ('code_matiere', 'Code matière', 'reference', {
+      obligatoire: true,
+      court: true,
+      reference: 'matieres_programme',
+    }),
+    champ('type_epreuve', 'Type entraînement', 'select', {
+      obligatoire: true,
+      court: true,
+      options: [
+        'Annale officielle',
+        'Bac blanc lycée',
+        'Devoir surveillé',
+        'Épreuve anticipée / Oral',
+        'Simulation 4h maison',
+      ],
+    }),
+    champ('intitule_sujet', 'Session / Sujet', 'texte', { obligatoire: true }),
+    champ('note_obtenue', 'Note obtenue /20', 'decimal', { obligatoire: true, court: true }),
+    champ('note_visee', 'Objectif /20', 'decimal', { obligatoire: true, court: true }),
+    champ('temps_compose', 'Durée réelle (min)', 'entier', { obligatoire: true, court: true }),
+    champ('statut', 'Bilan épreuve', 'statut', {
+      obligatoire: true,
+      court: true,
+      options: ['Objectif atteint', 'En progrès', 'Sous moyenne', 'À refaire'],
+    }),
+    champ('observations', 'Erreurs à ne plus refaire', 'textarea'),
+  ],
+  colonnes: [
+    'code_epreuve',
+    'date_composition',
+    'code_matiere',
+    'type_epreuve',
+    'intitule_sujet',
+    'note_obtenue',
+  ],
+  triDefaut: { colonne: 'date_composition', sens: 'desc' },
+  indicateurs: [
+    indicateurStatut('Annales & Notes (Objectif atteint)', 'Objectif atteint'),
+    indicateurTotal('Total annales & notes'),
+  ],
+  documents: [
+    {
+      id: 'bilan-annales-bac-a4',
+      nom: 'Courbe de progression des annales et bacs blancs A4',
+      format: 'A4',
+      signable: true,
+    },
+  ],
+  parametres: [],
+  exemples: [
+    {
+      code_epreuve: 'ANN-BAC-201',
+      date_composition: '21/11/2026',
+      code_matiere: 'MAT-BAC-001',
+      type_epreuve: 'Annale officielle',
+      intitule_sujet: 'Bac Série D Session Juin 2024 — Problème + Probabilités',
+      note_obtenue: 13.5,
+      note_visee: 15,
+      temps_compose: 225,
+      statut: 'En progrès',
+      observations:
+        "Attention aux signes dans le calcul d'intégrale par parties ; +2,5 pts par rapport à octobre.",
+    },
+    {
+      code_epreuve: 'ANN-BAC-202',
+      date_composition: '26/11/2026',
+      code_matiere: 'MAT-BAC-002',
+      type_epreuve: 'Bac blanc lycée',
+      intitule_sujet: '1er Bac Blanc Trimestriel — Physique-Chimie',
+      note_obtenue: 11,
+      note_visee: 14,
+      temps_compose: 180,
+      statut: 'À refaire',
+      observations: 'Exercice chimie réussi à 100 %, mais perte de points sur les unités en mécanique.',
+    },
+    {
+      code_epreuve: 'ANN-BAC-203',
+      date_composition: '28/11/2026',
+      code_matiere: 'MAT-BAC-003',
+      type_epreuve: 'Devoir surveillé',
+      intitule_sujet: 'Devoir type Bac — Génétique humaine et arbres généalogiques',
+      note_obtenue: 16,
+      note_visee: 15,
+      temps_compose: 170,
+      statut: 'Objectif atteint',
+      observations: 'Excellente rédaction structurée ; mention Bien largement à portée.',
+    },
+  ],
+};

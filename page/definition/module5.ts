@@ -1,0 +1,115 @@
+import { champ, estEntree, indicateurSolde, indicateurSommeFiltree, indicateurStatut } from './formules';
+import type { DefinitionModule } from './types';
+
+export const MODULE_BUDGET: DefinitionModule = {
+  id: 'module5',
+  nom: 'Budget révisions, cours et annales',
+  nomCourt: 'Budget Bac',
+  icone: 'banque',
+  table: 'budget_bac',
+  objetCentral: 'Opération budget Bac',
+  champs: [
+    champ('reference_mvt', 'Réf. pièce', 'texte', {
+      obligatoire: true,
+      court: true,
+      auto: { genre: 'code-reference', prefixe: 'CAI' },
+    }),
+    champ('date_mvt', 'Date opération', 'date', {
+      obligatoire: true,
+      court: true,
+      auto: { genre: 'date-du-jour' },
+    }),
+    champ('code_matiere', 'Matière liée', 'reference', {
+      obligatoire: true,
+      court: true,
+      reference: 'matieres_programme',
+    }),
+    champ('type_mouvement', 'Sens flux', 'select', {
+      obligatoire: true,
+      court: true,
+      options: ['Entrée', 'Sortie'],
+    }),
+    champ('poste_bac', 'Poste préparation', 'select', {
+      obligatoire: true,
+      court: true,
+      options: [
+        'Participation parents / Famille',
+        "Frais d'inscription Bac",
+        'Cours de répétition / Prépa',
+        'Achat annales & fascicules',
+        'Photocopies & Fiches bristol',
+        'Calculatrice & Fournitures',
+        'Transport & Repas examen',
+      ],
+    }),
+    champ('designation', 'Libellé précis', 'texte', { obligatoire: true }),
+    champ('mode_paiement', 'Mode règlement', 'select', {
+      obligatoire: true,
+      court: true,
+      options: ['Espèces', 'MTN Mobile Money', 'Airtel Money', 'Orange Money', 'Wave', 'Virement'],
+    }),
+    champ('montant_mvt', 'Montant', 'montant', { obligatoire: true, court: true }),
+    champ('statut', 'Statut', 'statut', {
+      obligatoire: true,
+      court: true,
+      options: ['Payé', 'Encaissé', 'Prévu', 'Validé'],
+    }),
+    champ('observations', 'Reçu et suivi familial', 'textarea'),
+  ],
+  // The amount is deliberately not a list column.
+  colonnes: ['reference_mvt', 'date_mvt', 'type_mouvement', 'poste_bac', 'designation', 'mode_paiement'],
+  triDefaut: { colonne: 'date_mvt', sens: 'desc' },
+  indicateurs: [
+    indicateurSommeFiltree('Total entrées', 'montant_mvt', estEntree),
+    indicateurSommeFiltree('Total sorties', 'montant_mvt', (e) => !estEntree(e)),
+    indicateurSolde('Solde net', 'montant_mvt'),
+    indicateurStatut('Budget Bac (Payé)', 'Payé'),
+  ],
+  documents: [
+    {
+      id: 'bilan-budget-bac-a4',
+      nom: 'Récapitulatif des dépenses de préparation au Baccalauréat A4',
+      format: 'A4',
+      signable: true,
+    },
+  ],
+  parametres: [],
+  exemples: [
+    {
+      reference_mvt: 'FIN-BAC-401',
+      date_mvt: '10/11/2026',
+      code_matiere: 'MAT-BAC-001',
+      type_mouvement: 'Entrée',
+      poste_bac: 'Participation parents / Famille',
+      designation: 'Enveloppe familiale dédiée annales et cours de répétition',
+      mode_paiement: 'MTN Mobile Money',
+      montant_mvt: 55000,
+      statut: 'Encaissé',
+      observations: 'Budget alloué pour tout le 1er trimestre de préparation intensive.',
+    },
+    {
+      reference_mvt: 'FIN-BAC-402',
+      date_mvt: '14/11/2026',
+      code_matiere: 'MAT-BAC-001',
+      type_mouvement: 'Sortie',
+      poste_bac: 'Cours de répétition / Prépa',
+      designation: 'Séances hebdomadaires de répétition Maths & Physique (novembre)',
+      mode_paiement: 'Espèces',
+      montant_mvt: 20000,
+      statut: 'Payé',
+      observations: '4 samedis intensifs avec prof de Terminale D.',
+    },
+    {
+      reference_mvt: 'FIN-BAC-403',
+      date_mvt: '22/11/2026',
+      code_matiere: 'MAT-BAC-002',
+      type_mouvement: 'Sortie',
+      poste_bac: 'Achat annales & fascicules',
+      designation: 'Pack Annales corrigées Maths, Physique-Chimie et SVT (2018-2025)',
+      mode_paiement: 'Espèces',
+      montant_mvt: 14500,
+      statut: 'Payé',
+      observations: 'Acheté à la librairie du campus avec fiches bristol et surligneurs.',
+    },
+  ],
+};

@@ -1,0 +1,66 @@
+// The page database: one Dexie instance opened at start-up and kept for the page's lifetime.
+import { Dexie, type Table } from 'dexie';
+import { APPLICATION, MODULES, moduleParTable } from '../definition';
+import { nomBase, schemaBase } from './schema';
+import { SOURCES_REELLES, type SourcesBase } from './sources';
+import type { Enregistrement, EntreeJournal, LigneCleValeur } from './types';
+
+export class BaseDorven extends Dexie {
+  declare readonly comptes: Table<Record<string, unknown>, string>;
+  declare readonly parametres: Table<LigneCleValeur, string>;
+  declare readonly journal: Table<EntreeJournal, string>;
+  declare readonly meta: Table<LigneCleValeur, string>;
+  declare readonly formation: Table<Record<string, unknown>, string>;
+
+  constructor(nom: string) {
+    super(nom);
+    this.version(1).stores(schemaBase(MODULES));
+  }
+
+  /** The table of a module; any table the definition does not declare is a programmer error. */
+  tableModule(table: string): Table<Enregistrement, string> {
+    if (!moduleParTable(table)) throw new Error(`Table de module inconnue : ${table}`);
+    return this.table(table);
+  }
+}
+
+export interface ContexteBase {
+  readonly db: BaseDorven;
+  readonly sources: SourcesBase;
+}
+
+let courant: ContexteBase | null = null;
+
+export interface OptionsOuverture {
+  /** Database name; tests and the benchmark use their own. */
+  readonly nom?: string;
+  readonly sources?: Partial<SourcesBase>;
+}
+
+/** Opens the database (closing any previously opened one) and makes it the one the operations use. */
+export async function ouvrirBase(options: OptionsOuverture = {}): Promise<BaseDorven> {
+  fermerBase();
+  const db = new BaseDorven(options.nom ?? nomBase(APPLICATION.identifiantPaquet));
+  await db.open();
+  courant = { db, sources: { ...SOURCES_REELLES, ...options.sources } };
+  return db;
+}
+
+export function fermerBase(): void {
+  courant?.db.close();
+  courant = null;
+}
+
+export function contexteBase(): ContexteBase {
+  if (!courant) throw new Error("La base locale n'est pas ouverte.");
+  return courant;
+}
+
+export function base(): BaseDorven {
+  return contexteBase().db;
+}
+
+/** Current time as ISO 8601 UTC text with milliseconds. */
+export function maintenantIso(): string {
+  return contexteBase().sources.maintenant().toISOString();
+}

@@ -1,0 +1,95 @@
+// The record write and the bulk delete: one transaction each over the module table, the journal and the
+// marker list, so a failure leaves no trace.
+import type { ValeursEnregistrement } from '../definition';
+import { MODULES } from '../definition';
+import { base, contexteBase } from './base';
+import { construireEnregistrement, identifiantsEcriture } from './enveloppe';
+import { enFile } from './file-ecriture';
+import { fusionnerListes, retirerMarqueurs } from './fusion-tombstones';
+import { ajouterDansTransaction } from './journal';
+import { lireTombstonesStockes, stockerTombstones } from './tombstones';
+import type { Enregistrement } from './types';
+
+/**
+ * Writes one record, idempotently on its write id (`op_uuid`): a write already applied returns the stored record
+ * unchanged. In training mode nothing is journalled and deletion markers are left alone.
+ */
+export async function ecrireEnregistrement(
+  table: string,
+  valeurs: ValeursEnregistrement,
+  utilisateur: string,
+  formation = false,
+): Promise<Enregistrement> {
+  const { db, sources } = contexteBase();
+  const tableModule = db.tableModule(table);
+  const maintenant = sources.maintenant().toISOString();
+  const identifiants = identifiantsEcriture(valeurs, sources.nouvelUuid);
+  return enFile(() =>
+    db.transaction('rw', [tableModule, db.journal, db.meta], async () => {
+      const stocke = await tableModule.get(identifiants.id);
+      if (stocke && stocke.op_uuid === identifiants.opUuid) return stocke;
+      const enregistrement = construireEnregistrement(stocke, valeurs, {
+        ...identifiants,
+        maintenant,
+        formation,
+      });
+      await tableModule.put(enregistrement);
+      if (!formation) {
+        const sansMarqueur = retirerMarqueurs(await lireTombstonesStockes(), table, identifiants.id);
+        if (sansMarqueur) await stockerTombstones(sansMarqueur);
+        await ajouterDansTransaction({
+          utilisateur,
+          action: stocke ? 'MODIFICATION' : 'CREATION',
+          cible: `${table}:${identifiants.id}`,
+          details: `version=${enregistrement.version_enregistrement}`,
+        });
+      }
+      return enregistrement;
+    }),
+  );
+}
+
+/** Deletes the given ids and leaves a marker for each, found or not; returns the number of ids given. */
+export async function supprimerEnregistrements(
+  table: string,
+  ids: readonly string[],
+  utilisateur: string,
+): Promise<number> {
+  if (ids.length === 0) return 0;
+  const { db, sources } = contexteBase();
+  const tableModule = db.tableModule(table);
+  const deletedAt = sources.maintenant().toISOString();
+  const cles = ids.map(String);
+  await enFile(() =>
+    db.transaction('rw', [tableModule, db.journal, db.meta], async () => {
+      await tableModule.bulkDelete(cles);
+      const marqueurs = cles.map((id) => ({ table, id, deleted_at: deletedAt, deleted_by: utilisateur }));
+      await stockerTombstones(fusionnerListes(await lireTombstonesStockes(), marqueurs));
+      await ajouterDansTransaction({
+        utilisateur,
+        action: 'SUPPRESSION_GROUPEE',
+        cible: table,
+        details: `nb=${ids.length}`,
+      });
+    }),
+  );
+  return ids.length;
+}
+
+/** Records of one table, training records included (callers filter by mode). */
+export function lireEnregistrements(table: string): Promise<Enregistrement[]> {
+  return base().tableModule(table).toArray();
+}
+
+/** Per module id, the number of records that are not training records, examples included. */
+export async function compterEnregistrements(): Promise<Record<string, number>> {
+  const db = base();
+  const comptes: Record<string, number> = {};
+  for (const module of MODULES) {
+    comptes[module.id] = await db
+      .tableModule(module.table)
+      .filter((e) => e.est_formation !== true)
+      .count();
+  }
+  return comptes;
+}

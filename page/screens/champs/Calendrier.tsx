@@ -1,0 +1,192 @@
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import type { ChangeEvent, RefObject } from 'react';
+import {
+  JOURS_SEMAINE,
+  NOMS_MOIS,
+  anneesCalendrier,
+  avancerDecennie,
+  grilleMois,
+  moisInitial,
+  reculerDecennie,
+} from '../../engine/calendrier';
+import { formaterDate, isoVersDate, lireDate, validerDate } from '../../engine/dates';
+import { EVENEMENT_RETOUR_CALENDRIER } from './calendrier-ouvert';
+
+const ANNEES = anneesCalendrier();
+const MARGE_BORD_PX = 8;
+
+interface ProprietesCalendrier {
+  valeur: string;
+  aujourdhui: string;
+  /** The field the pop-over belongs to: a press inside it does not close the pop-over. */
+  champ: RefObject<HTMLElement | null>;
+  /** A day chosen in the grid or in the platform picker, as "JJ/MM/AAAA". */
+  onChoisir: (date: string) => void;
+  onAujourdhui: () => void;
+  onFermer: () => void;
+}
+
+type SelecteurDate = HTMLInputElement & { showPicker?: () => void };
+
+function ouvrirSelecteurSysteme(entree: SelecteurDate | null): void {
+  if (!entree) return;
+  try {
+    if (typeof entree.showPicker === 'function') {
+      entree.showPicker();
+      return;
+    }
+  } catch {
+    // Some engines refuse the direct opening; a click opens the picker there.
+  }
+  entree.click();
+}
+
+/** Month grid with decade, month and year shortcuts, shown under a date field. */
+export function Calendrier({
+  valeur,
+  aujourdhui,
+  champ,
+  onChoisir,
+  onAujourdhui,
+  onFermer,
+}: ProprietesCalendrier) {
+  const [affiche, setAffiche] = useState(() => moisInitial(valeur, aujourdhui));
+  const [droite, setDroite] = useState(false);
+  const panneau = useRef<HTMLDivElement>(null);
+  const systeme = useRef<SelecteurDate>(null);
+  const fermer = useRef(onFermer);
+  useEffect(() => {
+    fermer.current = onFermer;
+  });
+
+  useEffect(() => {
+    // Escape belongs to the calendar while it is open: dialogs underneath must not see it.
+    const touche = (e: KeyboardEvent) => {
+      if (e.key !== 'Escape') return;
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      fermer.current();
+    };
+    const pression = (e: PointerEvent) => {
+      if (e.target instanceof Node && champ.current?.contains(e.target)) return;
+      fermer.current();
+    };
+    const retour = () => fermer.current();
+    window.addEventListener('keydown', touche, true);
+    document.addEventListener('pointerdown', pression, true);
+    window.addEventListener(EVENEMENT_RETOUR_CALENDRIER, retour);
+    return () => {
+      window.removeEventListener('keydown', touche, true);
+      document.removeEventListener('pointerdown', pression, true);
+      window.removeEventListener(EVENEMENT_RETOUR_CALENDRIER, retour);
+    };
+  }, [champ]);
+
+  useLayoutEffect(() => {
+    const cadre = panneau.current?.getBoundingClientRect();
+    if (cadre && cadre.right > window.innerWidth - MARGE_BORD_PX) setDroite(true);
+  }, []);
+
+  const choisie = lireDate(valeur);
+  const { mois, annee } = affiche;
+  const estChoisi = (jour: number) =>
+    choisie !== undefined && choisie.jour === jour && choisie.mois === mois && choisie.annee === annee;
+
+  const changerSysteme = (e: ChangeEvent<HTMLInputElement>) => {
+    if (e.target.value) onChoisir(isoVersDate(e.target.value));
+  };
+
+  return (
+    <div
+      ref={panneau}
+      className={droite ? 'dorven-cal-pop droite' : 'dorven-cal-pop'}
+      role="dialog"
+      aria-label="Calendrier"
+    >
+      <div className="dorven-cal-top">
+        <button
+          type="button"
+          title="Reculer de 10 ans"
+          onClick={() => setAffiche({ mois, annee: reculerDecennie(annee) })}
+        >
+          -10a
+        </button>
+        <select
+          aria-label="Mois"
+          value={mois}
+          onChange={(e) => setAffiche({ mois: Number(e.target.value), annee })}
+        >
+          {NOMS_MOIS.map((nom, i) => (
+            <option key={nom} value={i + 1}>
+              {nom}
+            </option>
+          ))}
+        </select>
+        <select
+          aria-label="Année"
+          value={annee}
+          onChange={(e) => setAffiche({ mois, annee: Number(e.target.value) })}
+        >
+          {ANNEES.map((a) => (
+            <option key={a} value={a}>
+              {a}
+            </option>
+          ))}
+        </select>
+        <button
+          type="button"
+          title="Avancer de 10 ans"
+          onClick={() => setAffiche({ mois, annee: avancerDecennie(annee) })}
+        >
+          +10a
+        </button>
+      </div>
+      <div className="dorven-cal-grid">
+        {JOURS_SEMAINE.map((jour) => (
+          <div key={jour} className="dorven-cal-wd" aria-hidden="true">
+            {jour}
+          </div>
+        ))}
+        {grilleMois(annee, mois).map((jour, i) =>
+          jour === null ? (
+            <div key={`vide-${i}`} className="dorven-cal-vide" />
+          ) : (
+            <button
+              key={jour}
+              type="button"
+              className={estChoisi(jour) ? 'dorven-cal-day actif' : 'dorven-cal-day'}
+              aria-pressed={estChoisi(jour)}
+              onClick={() => onChoisir(formaterDate(jour, mois, annee))}
+            >
+              {jour}
+            </button>
+          ),
+        )}
+      </div>
+      <div className="dorven-cal-foot">
+        <button type="button" onClick={onAujourdhui}>
+          Aujourd&apos;hui
+        </button>
+        <button
+          type="button"
+          title="Sélecteur système"
+          onClick={() => ouvrirSelecteurSysteme(systeme.current)}
+        >
+          Système
+        </button>
+        <button type="button" onClick={onFermer}>
+          Fermer
+        </button>
+      </div>
+      <input
+        ref={systeme}
+        type="date"
+        className="dorven-cal-systeme"
+        tabIndex={-1}
+        aria-hidden="true"
+        defaultValue={validerDate(valeur).iso ?? ''}
+        onChange={changerSysteme}
+      />
+    </div>
+  );
+}
