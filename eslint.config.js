@@ -1,6 +1,7 @@
 import js from '@eslint/js';
 import importX from 'eslint-plugin-import-x';
 import reactHooks from 'eslint-plugin-react-hooks';
+import globals from 'globals';
 import tseslint from 'typescript-eslint';
 
 // Folder boundaries: dependencies point one way, from screens down to the definition.
@@ -37,6 +38,11 @@ export default tseslint.config(
         { selector: 'ExportDefaultDeclaration', message: 'Exports nommés uniquement.' },
       ],
     },
+  },
+  {
+    // Build scripts, benches and test drivers run under Node.
+    files: ['scripts/**/*.{js,mjs}', 'bench/**/*.{js,mjs}', 'e2e/**/*.{ts,mjs}', '*.config.{ts,js}'],
+    languageOptions: { globals: { ...globals.node } },
   },
   {
     files: ['*.config.ts', '*.config.js'],
