@@ -24,7 +24,9 @@ test.beforeEach(async ({ page }) => {
   await expect(champ(page)).toBeVisible();
 });
 
-test('la saisie est mise en forme et vérifiée pendant la frappe puis en quittant le champ', async ({ page }) => {
+test('la saisie est mise en forme et vérifiée pendant la frappe puis en quittant le champ', async ({
+  page,
+}) => {
   const date = champ(page);
   await expect(date).toHaveAttribute('inputmode', 'numeric');
   await expect(date).toHaveAttribute('maxlength', '10');
@@ -87,7 +89,9 @@ test('le calendrier s’ouvre sur la date saisie et choisit un jour', async ({ p
   await expect(page.getByRole('alert')).toHaveCount(0);
 });
 
-test('le calendrier se ferme par Échap, une pression à l’extérieur, le retour et Fermer', async ({ page }) => {
+test('le calendrier se ferme par Échap, une pression à l’extérieur, le retour et Fermer', async ({
+  page,
+}) => {
   await page.evaluate(() => {
     const w = window as unknown as { echapVus: number };
     w.echapVus = 0;
@@ -144,6 +148,7 @@ test('un double clic sélectionne le jour, le mois ou l’année', async ({ page
       return parseFloat(style.paddingLeft) + contexte.measureText(el.value.slice(0, i)).width + 2;
     }, index);
   const selection = () => date.evaluate((el: HTMLInputElement) => [el.selectionStart, el.selectionEnd]);
+  const milieu = ((await date.boundingBox())?.height ?? 40) / 2;
 
   for (const [index, attendu] of [
     [0, [0, 2]],
@@ -151,7 +156,7 @@ test('un double clic sélectionne le jour, le mois ou l’année', async ({ page
     [7, [6, 10]],
   ] as const) {
     const x = await positionDe(index);
-    await date.dblclick({ position: { x, y: 10 } });
+    await date.dblclick({ position: { x, y: milieu } });
     expect(await selection()).toEqual(attendu);
   }
 });

@@ -14,7 +14,12 @@ export interface MesureClavier {
   saisieActive: boolean;
 }
 
-export function clavierEcranOuvert({ largeur, hauteurVisuelle, hauteurFenetre, saisieActive }: MesureClavier) {
+export function clavierEcranOuvert({
+  largeur,
+  hauteurVisuelle,
+  hauteurFenetre,
+  saisieActive,
+}: MesureClavier) {
   if (largeur > LARGEUR_TELEPHONE_MAX) return false;
   return hauteurVisuelle < PART_VISIBLE_MIN * hauteurFenetre || saisieActive;
 }

@@ -123,6 +123,7 @@ export function Calendrier({
           ))}
         </select>
         <select
+          className="dorven-cal-annee"
           aria-label="Année"
           value={annee}
           onChange={(e) => setAffiche({ mois, annee: Number(e.target.value) })}
