@@ -3,3 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 node bench/records.mjs
+bash bench/lan.sh
+# The start-up bench opens real windows: under Xvfb unless a display is already there.
+if [ -n "${DISPLAY:-}" ]; then
+  node bench/startup.mjs
+else
+  xvfb-run -a -s "-screen 0 1400x1000x24" node bench/startup.mjs
+fi

@@ -1,38 +1,97 @@
-import { useEffect, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useState } from 'react';
 import { APPLICATION } from '../definition';
 import { ouvrirBase } from '../engine/base';
-import { EcranDemarrage } from './EcranDemarrage';
+import { compterEnregistrements } from '../engine/enregistrements';
+import { lireStructure, structureParDefaut, type Structure } from '../engine/structure';
+import { surveillerClavierEcran } from './clavier-ecran';
+import { estTelephoneFenetre } from './coquille/appareil';
+import { Coquille } from './coquille/Coquille';
+import { lireTheme, type Theme } from './coquille/theme';
+import { appliquerAffichageFormulaire, lireAffichageFormulaire } from './parametres/affichage-formulaire';
+import { PorteSecurite } from './securite';
 
 type Etat =
   | { readonly phase: 'chargement' }
   | { readonly phase: 'prete' }
   | { readonly phase: 'echec'; readonly message: string };
 
-// Opens the local database once, then shows the start screen.
+function texteErreur(erreur: unknown): string {
+  return erreur instanceof Error ? erreur.message : String(erreur);
+}
+
+/**
+ * The page's one top-level holder. It opens the local database, reads the organisation identity and the
+ * record counts, then hands over to the security gate, behind which the signed-in application lives.
+ */
 export function Application() {
   const [etat, setEtat] = useState<Etat>({ phase: 'chargement' });
+  const [structure, setStructure] = useState<Structure>(structureParDefaut);
+  const [comptes, setComptes] = useState<Record<string, number> | null>(null);
+  const [theme, setTheme] = useState<Theme>(() => lireTheme(null));
+
+  useLayoutEffect(() => {
+    document.documentElement.dataset.theme = theme;
+  }, [theme]);
+
+  useEffect(() => surveillerClavierEcran(), []);
+
+  useEffect(() => {
+    const telephone = estTelephoneFenetre();
+    appliquerAffichageFormulaire(lireAffichageFormulaire(null, { telephone }), null, { telephone });
+  }, []);
+
+  const recompter = useCallback(() => {
+    compterEnregistrements().then(setComptes, () => setComptes(null));
+  }, []);
+
   useEffect(() => {
     let actif = true;
-    ouvrirBase().then(
-      () => actif && setEtat({ phase: 'prete' }),
+    (async () => {
+      await ouvrirBase();
+      const [lue, comptees] = await Promise.all([lireStructure(), compterEnregistrements()]);
+      if (!actif) return;
+      setStructure(lue);
+      setComptes(comptees);
+      setEtat({ phase: 'prete' });
+    })().catch(
       (erreur: unknown) =>
         actif &&
-        setEtat({
-          phase: 'echec',
-          message: `Impossible d'ouvrir la base locale : ${erreur instanceof Error ? erreur.message : String(erreur)}`,
-        }),
+        setEtat({ phase: 'echec', message: `Impossible d'ouvrir la base locale : ${texteErreur(erreur)}` }),
     );
     return () => {
       actif = false;
     };
   }, []);
+
   if (etat.phase === 'chargement')
     return <p className="dorven-chargement">Chargement de {APPLICATION.nom}...</p>;
-  if (etat.phase === 'echec')
+  if (etat.phase === 'echec') {
     return (
       <p className="dorven-chargement dorven-erreur" role="alert">
         {etat.message}
       </p>
     );
-  return <EcranDemarrage />;
+  }
+  return (
+    <PorteSecurite
+      structure={structure}
+      onInitialisation={(creee) => {
+        setStructure(creee);
+        recompter();
+      }}
+    >
+      {(session) => (
+        <Coquille
+          key={session.compte.id}
+          session={session}
+          structure={structure}
+          comptes={comptes}
+          theme={theme}
+          onStructure={setStructure}
+          onTheme={setTheme}
+          recompter={recompter}
+        />
+      )}
+    </PorteSecurite>
+  );
 }

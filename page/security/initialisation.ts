@@ -3,43 +3,23 @@
 import { contexteBase } from '../engine/base';
 import { enFile } from '../engine/file-ecriture';
 import { ajouterDansTransaction } from '../engine/journal';
-import { paysParCode } from '../engine/pays';
+import { changerPays, structureParDefaut, type Structure } from '../engine/structure';
 import type { BrouillonInitialisation } from './brouillon-initialisation';
 import type { Compte } from './comptes';
 import { aleatoireCrypto, hacherSecret, nouveauSel, type SourceAleatoire } from './hachage-secret';
 import { validerInitialisation } from './regles-secrets';
 
 /** The organisation identity as the initialisation writes it; the settings own its later changes. */
-export interface StructureInitiale {
-  nomOrganisme: string;
-  niveaux: string[];
-  paysCode: string;
-  devise: string;
-  mentionsDroite: string;
-  villeSignature: string;
-  signataireTitre: string;
-  signataireNom: string;
-  signataireFonction: string;
-  afficherLogo: boolean;
-  apposerSignature: boolean;
-  apposerCachet: boolean;
-}
+export type StructureInitiale = Structure;
 
 export function construireStructureInitiale(brouillon: BrouillonInitialisation): StructureInitiale {
-  const pays = paysParCode(brouillon.paysCode);
+  const structure = changerPays(structureParDefaut(), brouillon.paysCode);
   return {
-    nomOrganisme: brouillon.nomOrganisme.trim() || 'Mon Entreprise',
-    niveaux: [],
-    paysCode: pays.code,
-    devise: pays.deviseAffichee,
-    mentionsDroite: `${pays.nom}\nDevise : ${pays.deviseAffichee} (${pays.devise})`,
-    villeSignature: brouillon.villeSignature.trim() || 'Brazzaville',
-    signataireTitre: '',
+    ...structure,
+    nomOrganisme: brouillon.nomOrganisme.trim() || structure.nomOrganisme,
+    villeSignature: brouillon.villeSignature.trim() || structure.villeSignature,
     signataireNom: brouillon.signataireNom.trim(),
-    signataireFonction: brouillon.signataireFonction.trim() || 'Le Responsable',
-    afficherLogo: false,
-    apposerSignature: false,
-    apposerCachet: false,
+    signataireFonction: brouillon.signataireFonction.trim() || structure.signataireFonction,
   };
 }
 

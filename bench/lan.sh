@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# LAN server benchmark: requests per second and latency percentiles of GET /api/wifi/info and of an
+# authenticated GET /api/wifi/snapshot holding 10,000 records, under many concurrent clients (wrk),
+# next to Debian's nginx serving the same two answers as static files on loopback. Both close the
+# connection after each answer, as the LAN server does. Measured and printed, never asserted.
+#
+# LAN_BENCH_SECONDS (default 10), LAN_BENCH_CONNECTIONS (default 64), LAN_BENCH_RECORDS (10000).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${LAN_BENCH_SECONDS:-10}
+connections=${LAN_BENCH_CONNECTIONS:-64}
+records=${LAN_BENCH_RECORDS:-10000}
+harness=${LAN_BENCH_HARNESS:-build/dorven-lan-harness}
+fixture=bench/lan-fixture.mjs
+
+for tool in wrk nginx curl node; do
+  command -v "$tool" >/dev/null || { echo "banc LAN : $tool absent (scripts/setup.sh l'installe)" >&2; exit 1; }
+done
+[ -x "$harness" ] || { echo "banc LAN : $harness absent, lancez d'abord make build" >&2; exit 1; }
+
+work=$(mktemp -d)
+nginx_pid=""
+cleanup() {
+  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
+  if [ -n "${HARNESS_PID:-}" ]; then
+    exec {HARNESS[1]}>&- 2>/dev/null || true
+    wait "$HARNESS_PID" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+free_port() {
+  node -e 'const s = require("net").createServer().listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); });'
+}
+
+# One wrk run; prints "requests/s p50 p90 p99".
+measure() { # url, extra wrk arguments...
+  local url=$1
+  shift
+  wrk -t 2 -c "$connections" -d "${seconds}s" --latency "$@" "$url" >"$work/wrk.txt"
+  awk '
+    /Requests\/sec:/ { rps = $2 }
+    /^ +50%/ { p50 = $2 } /^ +90%/ { p90 = $2 } /^ +99%/ { p99 = $2 }
+    /Non-2xx/ { errors = $NF }
+    END { printf "%s %s %s %s %s\n", rps, p50, p90, p99, (errors == "" ? 0 : errors) }
+  ' "$work/wrk.txt"
+}
+
+echo "banc LAN : instantané de $records fiches, $connections clients, ${seconds} s par mesure"
+node "$fixture" snapshot "$records" >"$work/snapshot.json"
+
+# The LAN server, through the harness: the same server code and embedded page as the application.
+mkdir -p "$work/data"
+coproc HARNESS { XDG_DATA_HOME="$work/data" exec "$harness"; }
+node "$fixture" start "$(free_port)" "$work/snapshot.json" >&"${HARNESS[1]}"
+read -r started <&"${HARNESS[0]}"
+port=$(printf '%s' "$started" | node "$fixture" member port)
+base="http://127.0.0.1:$port"
+token=$(curl -sf -X POST --data-binary "$(node "$fixture" login)" "$base/api/wifi/login" | node "$fixture" member token)
+
+mkdir -p "$work/www/api/wifi"
+curl -sf "$base/api/wifi/info" >"$work/www/api/wifi/info"
+curl -sf -H "Authorization: Bearer $token" "$base/api/wifi/snapshot" >"$work/www/api/wifi/snapshot"
+snapshot_bytes=$(wc -c <"$work/www/api/wifi/snapshot")
+
+lan_info=$(measure "$base/api/wifi/info")
+lan_snapshot=$(measure "$base/api/wifi/snapshot" -H "Authorization: Bearer $token")
+
+# nginx with a private configuration on a loopback port, stopped at the end.
+nginx_port=$(free_port)
+chmod -R a+rX "$work/www"
+chmod a+x "$work"
+cat >"$work/nginx.conf" <<CONF
+daemon off;
+worker_processes 2;
+pid $work/nginx.pid;
+error_log $work/nginx-error.log;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  keepalive_timeout 0;
+  default_type application/json;
+  client_body_temp_path $work/nginx-body;
+  proxy_temp_path $work/nginx-proxy;
+  fastcgi_temp_path $work/nginx-fastcgi;
+  uwsgi_temp_path $work/nginx-uwsgi;
+  scgi_temp_path $work/nginx-scgi;
+  server {
+    listen 127.0.0.1:$nginx_port;
+    root $work/www;
+  }
+}
+CONF
+nginx -p "$work" -c "$work/nginx.conf" 2>/dev/null &
+nginx_pid=$!
+for _ in $(seq 50); do
+  curl -sf "http://127.0.0.1:$nginx_port/api/wifi/info" >/dev/null && break
+  sleep 0.1
+done
+nginx_info=$(measure "http://127.0.0.1:$nginx_port/api/wifi/info")
+nginx_snapshot=$(measure "http://127.0.0.1:$nginx_port/api/wifi/snapshot")
+
+report() { # label, LAN measure, nginx measure
+  read -r lan_rps lan_p50 lan_p90 lan_p99 lan_errors <<<"$2"
+  read -r ngx_rps ngx_p50 ngx_p90 ngx_p99 ngx_errors <<<"$3"
+  ratio=$(awk -v a="$lan_rps" -v b="$ngx_rps" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+  printf '%-26s %12s %10s %10s %10s %8s\n' "$1 (serveur LAN)" "$lan_rps" "$lan_p50" "$lan_p90" "$lan_p99" "$lan_errors"
+  printf '%-26s %12s %10s %10s %10s %8s\n' "$1 (nginx)" "$ngx_rps" "$ngx_p50" "$ngx_p90" "$ngx_p99" "$ngx_errors"
+  printf '%-26s %12s\n' "  rapport LAN / nginx" "$ratio"
+}
+
+printf '%-26s %12s %10s %10s %10s %8s\n' "mesure" "requêtes/s" "p50" "p90" "p99" "non-2xx"
+report "info" "$lan_info" "$nginx_info"
+report "snapshot ($((snapshot_bytes / 1024)) Kio)" "$lan_snapshot" "$nginx_snapshot"

@@ -1,0 +1,174 @@
+/* global process, console, document, window, indexedDB, requestAnimationFrame, setTimeout, performance */
+// List-view benchmark in headless Chromium against the built page (dist/, served by `vite preview`): with N
+// records in module1, the time to enter the module, to apply one search keystroke and one sort click, each until
+// the next frame after the update. Prints medians; measures only, asserts nothing.
+import { resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+import { preview } from 'vite';
+
+const racine = resolve(import.meta.dirname, '..');
+const tailles = (process.env.BANC_LISTE_TAILLES ?? '10000,50000').split(',').map(Number);
+const REPETITIONS = Number(process.env.BANC_LISTE_REPETITIONS ?? 7);
+const NOM_BASE = 'dorven_com_dorven_preparation_bac';
+const TABLE = 'matieres_programme';
+
+const serveur = await preview({
+  configFile: false,
+  root: racine,
+  build: { outDir: resolve(racine, 'dist') },
+  preview: { host: '127.0.0.1', port: 0, strictPort: false },
+  logLevel: 'warn',
+});
+const adresse = serveur.resolvedUrls?.local[0];
+
+function mediane(valeurs) {
+  const triees = [...valeurs].sort((a, b) => a - b);
+  const milieu = Math.floor(triees.length / 2);
+  return triees.length % 2 ? triees[milieu] : (triees[milieu - 1] + triees[milieu]) / 2;
+}
+
+/** Writes n module1 records straight into the page database, in one transaction. */
+async function remplir(page, n) {
+  await page.evaluate(
+    ({ n, nomBase, table }) =>
+      new Promise((resoudre, rejeter) => {
+        const matieres = ['Mathématiques', 'Physique-Chimie', 'SVT', 'Philosophie', 'Français', 'Histoire-Géographie'];
+        const chapitres = ['Intégrales', 'Probabilités', 'Mécanique', 'Génétique', 'Électricité', 'Dissertation'];
+        const ouverture = indexedDB.open(nomBase);
+        ouverture.onerror = () => rejeter(ouverture.error);
+        ouverture.onsuccess = () => {
+          const db = ouverture.result;
+          const transaction = db.transaction(table, 'readwrite');
+          const magasin = transaction.objectStore(table);
+          const debut = Date.UTC(2026, 0, 1);
+          for (let i = 0; i < n; i += 1) {
+            const attendu = 1000 + ((i * 37) % 20) * 500;
+            const verse = i % 3 === 0 ? attendu : Math.floor(attendu / 2);
+            const date = new Date(debut + ((i * 7919) % 365) * 86_400_000);
+            const jj = String(date.getUTCDate()).padStart(2, '0');
+            const mm = String(date.getUTCMonth() + 1).padStart(2, '0');
+            const horodatage = new Date(debut + i * 60_000).toISOString();
+            magasin.put({
+              id: crypto.randomUUID(),
+              op_uuid: crypto.randomUUID(),
+              version_enregistrement: 1,
+              cree_le: horodatage,
+              modifie_le: horodatage,
+              est_exemple: false,
+              est_formation: false,
+              code_matiere: `MAT-2026-${String(i).padStart(5, '0')}`,
+              matiere_serie: `${matieres[i % matieres.length]} — niveau ${i % 4}`,
+              serie_bac: 'Terminale D (Sciences Nat.)',
+              coefficient: 1 + (i % 7),
+              chapitre_cle: `${chapitres[(i * 5) % chapitres.length]} et exercices types n° ${i % 97}`,
+              date_cible: `${jj}/${mm}/2027`,
+              nb_chapitres: 5 + (i % 10),
+              montant_attendu: attendu,
+              montant_verse: verse,
+              reste_a_payer: attendu - verse,
+              statut: ['Prioritaire', 'En révision', 'À renforcer', 'Maîtrisé'][i % 4],
+              observations: `Revoir la méthode ${i % 13} ; fiches bristol à jour, annales corrigées ${2018 + (i % 8)}.`,
+            });
+          }
+          transaction.oncomplete = () => {
+            db.close();
+            resoudre();
+          };
+          transaction.onerror = () => rejeter(transaction.error);
+        };
+      }),
+    { n, nomBase: NOM_BASE, table: TABLE },
+  );
+}
+
+/**
+ * Arms a measure that starts at the next event of the given type (its time stamp) and ends at the first frame
+ * after `pret()` holds; the result is collected by `resultat`.
+ */
+async function armer(page, type, selecteurPret) {
+  await page.evaluate(
+    ({ type, selecteurPret }) => {
+      window.__mesure = new Promise((resoudre) => {
+        document.addEventListener(
+          type,
+          (evenement) => {
+            const debut = evenement.timeStamp;
+            const attendre = () => {
+              const pret = selecteurPret === null || document.querySelector(selecteurPret) !== null;
+              if (!pret) return requestAnimationFrame(attendre);
+              // The frame that shows the update has been produced once a task runs after its animation frame.
+              requestAnimationFrame(() => setTimeout(() => resoudre(performance.now() - debut), 0));
+            };
+            setTimeout(attendre, 0);
+          },
+          { capture: true, once: true },
+        );
+      });
+    },
+    { type, selecteurPret },
+  );
+}
+
+const resultat = (page) => page.evaluate(() => window.__mesure);
+
+async function entrer(page, identifiant, pin) {
+  await page.goto(adresse);
+  const initialisation = page.getByTestId('ecran-initialisation');
+  await initialisation.waitFor({ timeout: 30_000 });
+  await page.getByTestId('champ-identifiant').fill(identifiant);
+  await page.getByTestId('champ-pin').fill(pin);
+  await page.getByTestId('bouton-creer-proprietaire').click();
+  await page.getByTestId('bouton-verrouiller').waitFor({ timeout: 30_000 });
+}
+
+const navigateur = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu'],
+});
+try {
+  console.log(`Vue liste (Chromium sans affichage, 1280×900), médianes sur ${REPETITIONS} mesures :`);
+  for (const n of tailles) {
+    const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 900 } });
+    const page = await contexte.newPage();
+    await entrer(page, 'Banc', '123456');
+    await remplir(page, n);
+
+    const entrees = [];
+    const frappes = [];
+    const tris = [];
+    const ligne = 'table.dorven-table tbody tr[data-ligne]';
+    const laterale = page.getByRole('navigation', { name: 'Navigation latérale' });
+    for (let r = 0; r < REPETITIONS; r += 1) {
+      // Module to module through the side bar: the dashboard's record count stays out of the measure.
+      await laterale.getByRole('button', { name: 'Planning de révisions et fiches' }).click();
+      await page.getByTestId('ecran-module-module2').waitFor();
+      await armer(page, 'click', ligne);
+      await laterale.getByRole('button', { name: 'Matières, programme et chapitres' }).click();
+      entrees.push(await resultat(page));
+
+      const champ = page.getByRole('searchbox', { name: /^Rechercher dans/ });
+      await champ.fill('');
+      await champ.focus();
+      for (const lettre of 'physi') {
+        await armer(page, 'keydown', null);
+        await page.keyboard.press(lettre);
+        frappes.push(await resultat(page));
+      }
+      await champ.fill('');
+
+      const colonne = r % 2 === 0 ? 'Coefficient' : 'Chapitre prioritaire';
+      await armer(page, 'click', null);
+      await page.getByRole('button', { name: new RegExp(`^${colonne}`) }).click();
+      tris.push(await resultat(page));
+    }
+    const ms = (v) => `${mediane(v).toFixed(1).padStart(7)} ms`;
+    console.log(`  ${String(n).padStart(6)} enregistrements :`);
+    console.log(`    entrer dans le module (liste affichée)    ${ms(entrees)}   (max ${Math.max(...entrees).toFixed(0)} ms)`);
+    console.log(`    une frappe dans la recherche              ${ms(frappes)}   (max ${Math.max(...frappes).toFixed(0)} ms)`);
+    console.log(`    un clic de tri sur un en-tête             ${ms(tris)}   (max ${Math.max(...tris).toFixed(0)} ms)`);
+    await contexte.close();
+  }
+} finally {
+  await navigateur.close();
+  await new Promise((fin) => serveur.httpServer.close(fin));
+}

@@ -1,0 +1,38 @@
+// Steps shared by the list view tests: example rows, opening a module from the dashboard, reading the table.
+import { expect, type Locator, type Page } from '@playwright/test';
+
+export async function chargerExemples(page: Page): Promise<void> {
+  await page.getByRole('button', { name: 'Charger des exemples (5 modules)' }).click();
+  await expect(page.getByTestId('kpi-total')).toHaveText('15');
+}
+
+export async function ouvrirModule(page: Page, id: string): Promise<void> {
+  await page.getByTestId(`accueil-${id}`).click();
+  await expect(page.getByTestId(`ecran-module-${id}`)).toBeVisible();
+}
+
+export function lignes(page: Page): Locator {
+  return page.locator('table.dorven-table tbody tr[data-ligne]');
+}
+
+/** The text of one data column (1 = first data column) of every rendered row, badges left out. */
+export async function colonne(page: Page, position: number): Promise<string[]> {
+  const textes = await lignes(page)
+    .locator(`td:nth-child(${position + 1})`)
+    .evaluateAll((cellules) =>
+      cellules.map((c) => {
+        const copie = c.cloneNode(true) as HTMLElement;
+        copie.querySelectorAll('.dorven-badge-exemple, .dorven-badge-petit').forEach((b) => b.remove());
+        return (copie.textContent ?? '').trim();
+      }),
+    );
+  return textes;
+}
+
+export function compteur(page: Page): Locator {
+  return page.getByTestId('liste-compteur');
+}
+
+export function recherche(page: Page, nom: string): Locator {
+  return page.getByRole('searchbox', { name: `Rechercher dans ${nom}` });
+}

@@ -1,0 +1,56 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { ApplicationBureau } from './application-bureau';
+
+// Written by the first launch and read by the second, in a database of its own so that the page's
+// database is left alone.
+const ECRIRE = `
+  const [valeur, fin] = arguments;
+  localStorage.setItem('dorven-essai-persistance', valeur);
+  const ouverture = indexedDB.open('dorven-essai-persistance', 1);
+  ouverture.onupgradeneeded = () => ouverture.result.createObjectStore('valeurs');
+  ouverture.onerror = () => fin('erreur ' + ouverture.error);
+  ouverture.onsuccess = () => {
+    const base = ouverture.result;
+    const transaction = base.transaction('valeurs', 'readwrite');
+    transaction.objectStore('valeurs').put(valeur, 'cle');
+    transaction.oncomplete = () => { base.close(); fin('ok'); };
+    transaction.onerror = () => fin('erreur ' + transaction.error);
+  };`;
+
+const LIRE = `
+  const [fin] = arguments;
+  const locale = localStorage.getItem('dorven-essai-persistance');
+  const ouverture = indexedDB.open('dorven-essai-persistance', 1);
+  ouverture.onupgradeneeded = () => ouverture.result.createObjectStore('valeurs');
+  ouverture.onerror = () => fin({ locale, base: 'erreur ' + ouverture.error });
+  ouverture.onsuccess = () => {
+    const lecture = ouverture.result.transaction('valeurs').objectStore('valeurs').get('cle');
+    lecture.onsuccess = () => fin({ locale, base: lecture.result ?? null });
+    lecture.onerror = () => fin({ locale, base: 'erreur ' + lecture.error });
+  };`;
+
+describe("le stockage de l'application de bureau", () => {
+  let application: ApplicationBureau;
+
+  beforeAll(async () => {
+    application = await ApplicationBureau.demarrer();
+  });
+
+  afterAll(async () => {
+    await application?.arreter();
+  });
+
+  it("garde IndexedDB et le stockage local d'un lancement à l'autre", async () => {
+    const valeur = `élève ${Date.now()}`;
+    const premier = await application.lancer();
+    expect(await premier.executerAsync<string>(ECRIRE, valeur)).toBe('ok');
+    await premier.fermer();
+
+    const second = await application.lancer();
+    try {
+      expect(await second.executerAsync(LIRE)).toEqual({ locale: valeur, base: valeur });
+    } finally {
+      await second.fermer();
+    }
+  });
+});

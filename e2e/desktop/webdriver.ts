@@ -1,0 +1,83 @@
+// A minimal W3C WebDriver client over fetch, enough to drive the desktop window through
+// WebKitWebDriver: sessions, scripts and screenshots.
+
+interface ReponseWebDriver<T> {
+  value: T;
+}
+
+interface ErreurWebDriver {
+  error: string;
+  message: string;
+}
+
+async function requete<T>(url: string, methode: 'GET' | 'POST' | 'DELETE', corps?: unknown): Promise<T> {
+  const reponse = await fetch(url, {
+    method: methode,
+    headers: { 'content-type': 'application/json; charset=utf-8' },
+    body: corps === undefined ? undefined : JSON.stringify(corps),
+  });
+  const contenu = (await reponse.json()) as ReponseWebDriver<T | ErreurWebDriver>;
+  if (!reponse.ok) {
+    const erreur = contenu.value as ErreurWebDriver;
+    throw new Error(`WebDriver ${methode} ${url}: ${erreur.error}: ${erreur.message}`);
+  }
+  return contenu.value as T;
+}
+
+export class SessionWebDriver {
+  private constructor(
+    private readonly base: string,
+    readonly id: string,
+  ) {}
+
+  static async ouvrir(base: string, capacites: Record<string, unknown>): Promise<SessionWebDriver> {
+    const session = await requete<{ sessionId: string }>(`${base}/session`, 'POST', {
+      capabilities: { alwaysMatch: capacites },
+    });
+    return new SessionWebDriver(base, session.sessionId);
+  }
+
+  // Runs a script body in the page; its `return` value comes back as JSON.
+  executer<T>(script: string, ...args: unknown[]): Promise<T> {
+    return requete<T>(`${this.base}/session/${this.id}/execute/sync`, 'POST', { script, args });
+  }
+
+  // Runs a script body whose last argument is the callback that ends it.
+  executerAsync<T>(script: string, ...args: unknown[]): Promise<T> {
+    return requete<T>(`${this.base}/session/${this.id}/execute/async`, 'POST', { script, args });
+  }
+
+  titre(): Promise<string> {
+    return requete<string>(`${this.base}/session/${this.id}/title`, 'GET');
+  }
+
+  adresse(): Promise<string> {
+    return requete<string>(`${this.base}/session/${this.id}/url`, 'GET');
+  }
+
+  // The web view's content as PNG bytes.
+  async capture(): Promise<Buffer> {
+    return Buffer.from(await requete<string>(`${this.base}/session/${this.id}/screenshot`, 'GET'), 'base64');
+  }
+
+  // Ends the session, which closes the window and ends the application.
+  async fermer(): Promise<void> {
+    await requete<unknown>(`${this.base}/session/${this.id}`, 'DELETE');
+  }
+}
+
+// Waits until `condition` answers something truthy, asking again every 50 ms.
+export async function attendre<T>(condition: () => Promise<T>, delaiMs = 15_000): Promise<T> {
+  const limite = Date.now() + delaiMs;
+  let derniere: unknown;
+  while (Date.now() < limite) {
+    try {
+      const valeur = await condition();
+      if (valeur) return valeur;
+    } catch (erreur) {
+      derniere = erreur;
+    }
+    await new Promise((fin) => setTimeout(fin, 50));
+  }
+  throw new Error(`Délai dépassé${derniere ? ` : ${String(derniere)}` : ''}`);
+}

@@ -1,0 +1,74 @@
+// Sorting of a module list: numeric, chronological or French text order by the column's field type. Keys are
+// computed once per sort, and the sort is stable, so equal rows keep the most-recently-modified-first order.
+import type { DefinitionModule, SensTri } from '../definition';
+import { estAffichageMontant } from '../definition';
+import type { Enregistrement } from './types';
+
+export type GenreTri = 'nombre' | 'date' | 'texte';
+
+export interface EtatTri {
+  readonly triColonne: string;
+  readonly triSens: SensTri;
+}
+
+/** How a column sorts: numbers for amounts and numeric fields, dates chronologically, anything else as text. */
+export function genreTri(module: DefinitionModule, cle: string): GenreTri {
+  const champ = module.champs.find((c) => c.cle === cle);
+  if (!champ) return 'texte';
+  if (estAffichageMontant(champ) || champ.type === 'entier' || champ.type === 'decimal') return 'nombre';
+  return champ.type === 'date' ? 'date' : 'texte';
+}
+
+/** A missing, empty or non-numeric value sorts as 0, so it can never break the order. */
+function cleNombre(valeur: unknown): number {
+  if (valeur === undefined || valeur === null || valeur === '') return 0;
+  const n = typeof valeur === 'number' ? valeur : Number(valeur);
+  return Number.isFinite(n) ? n : 0;
+}
+
+const DATE_JJ_MM_AAAA = /^(\d{2})\/(\d{2})\/(\d{4})$/;
+
+/** "JJ/MM/AAAA" becomes "AAAA-MM-JJ" so that text order is chronological; other texts stay as they are. */
+export function cleDate(valeur: unknown): string {
+  const texte = valeur === undefined || valeur === null ? '' : String(valeur);
+  const morceaux = DATE_JJ_MM_AAAA.exec(texte);
+  return morceaux ? `${morceaux[3]}-${morceaux[2]}-${morceaux[1]}` : texte;
+}
+
+function cleTexte(valeur: unknown): string {
+  return valeur === undefined || valeur === null ? '' : String(valeur);
+}
+
+const collationFrancaise = new Intl.Collator('fr');
+
+function comparerCodes(a: string, b: string): number {
+  return a < b ? -1 : a > b ? 1 : 0;
+}
+
+/** The records sorted on one column; the input is left untouched. */
+export function trierEnregistrements(
+  module: DefinitionModule,
+  enregistrements: readonly Enregistrement[],
+  tri: EtatTri,
+): Enregistrement[] {
+  if (tri.triColonne === '') return enregistrements.slice();
+  const cle = tri.triColonne;
+  const signe = tri.triSens === 'desc' ? -1 : 1;
+  const indices = enregistrements.map((_, i) => i);
+  const genre = genreTri(module, cle);
+  if (genre === 'nombre') {
+    const cles = enregistrements.map((e) => cleNombre(e[cle]));
+    indices.sort((i, j) => signe * ((cles[i] as number) - (cles[j] as number)));
+  } else {
+    const cles = enregistrements.map((e) => (genre === 'date' ? cleDate(e[cle]) : cleTexte(e[cle])));
+    const comparer = genre === 'date' ? comparerCodes : collationFrancaise.compare;
+    indices.sort((i, j) => signe * comparer(cles[i] as string, cles[j] as string));
+  }
+  return indices.map((i) => enregistrements[i] as Enregistrement);
+}
+
+/** A header click: the sort column flips its direction; another column becomes the sort column, ascending. */
+export function triApresClic(tri: EtatTri, cle: string): EtatTri {
+  if (tri.triColonne === cle) return { triColonne: cle, triSens: tri.triSens === 'asc' ? 'desc' : 'asc' };
+  return { triColonne: cle, triSens: 'asc' };
+}

@@ -1,0 +1,219 @@
+import { useCallback, useEffect, useMemo, useState } from 'react';
+import { MODULES, moduleParId } from '../../definition';
+import type { Structure } from '../../engine/structure';
+import { TableauDeBord } from '../accueil/TableauDeBord';
+import { EcranModule } from '../module/EcranModule';
+import { appliquerAffichageFormulaire, lireAffichageFormulaire } from '../parametres/affichage-formulaire';
+import { EcranParametres } from '../parametres/EcranParametres';
+import { EcranJournal, type SessionProprietaire } from '../securite';
+import { useTelephone } from './appareil';
+import { BanniereFormation } from './BanniereFormation';
+import { BarreBas } from './BarreBas';
+import { BarreContextuelle } from './BarreContextuelle';
+import { BarreLaterale } from './BarreLaterale';
+import { DialogueGarde } from './DialogueGarde';
+import { ECRANS, ecranAffichable, type AccesEcrans, type Ecran } from './ecrans';
+import { EnTete } from './EnTete';
+import {
+  entreesBarreBas,
+  entreesBarreLaterale,
+  sectionsMenuModules,
+  sectionsMenuPlus,
+  type ActionEntree,
+} from './entrees-menu';
+import { MenuFlottant } from './MenuFlottant';
+import { barreBasVisible } from './navigation';
+import { retourDepuisBouton, surveillerPressions } from './retour';
+import { enregistrerTheme, lireTheme, themeOppose, type Theme } from './theme';
+import { useNavigation } from './useNavigation';
+
+/** Screens whose content this build has; the others get no way in. */
+const DISPONIBLES: ReadonlySet<Ecran> = new Set<Ecran>(['accueil', 'module', 'parametres', 'journal']);
+const ID_MENU_MODULES = 'dorven-menu-modules';
+const ID_MENU_PLUS = 'dorven-menu-plus';
+
+interface Props {
+  readonly session: SessionProprietaire;
+  readonly structure: Structure;
+  readonly comptes: Readonly<Record<string, number>> | null;
+  readonly theme: Theme;
+  onStructure(structure: Structure): void;
+  /** Applies a theme; storing the user's choice is done here. */
+  onTheme(theme: Theme): void;
+  recompter(): void;
+}
+
+/** The signed-in application: header, navigation, the current screen and the dialogs above it. */
+export function Coquille({ session, structure, comptes, theme, onStructure, onTheme, recompter }: Props) {
+  const { compte, droits } = session;
+  const telephone = useTelephone();
+  const acces = useMemo<AccesEcrans>(
+    () => ({ droits, collaborateur: false, disponibles: DISPONIBLES }),
+    [droits],
+  );
+  const nav = useNavigation(acces, (ecran) => {
+    if (ecran === 'accueil') recompter();
+  });
+  const { etat } = nav;
+  const [barreRepliee, setBarreRepliee] = useState(false);
+  const [modeFormation, setModeFormation] = useState(false);
+
+  // Signing in brings the account's own theme and form metrics; the metrics follow the device class too.
+  useEffect(() => onTheme(lireTheme(compte.id)), [compte.id, onTheme]);
+  useEffect(() => {
+    appliquerAffichageFormulaire(lireAffichageFormulaire(compte.id, { telephone }), compte.id, { telephone });
+  }, [compte.id, telephone]);
+
+  const { fermerMenus } = nav;
+  const basculerTheme = useCallback(() => {
+    const suivant = themeOppose(theme);
+    enregistrerTheme(suivant, compte.id);
+    onTheme(suivant);
+    fermerMenus();
+  }, [theme, compte.id, onTheme, fermerMenus]);
+
+  const executer = (action: ActionEntree) => {
+    switch (action.genre) {
+      case 'module':
+        return nav.ouvrirModule(action.id);
+      case 'ecran':
+        return nav.ouvrirEcran(action.ecran, action.ecran === 'accueil');
+      case 'theme':
+        return basculerTheme();
+      case 'verrouiller':
+        nav.fermerMenus();
+        return session.verrouiller();
+      case 'plus':
+        return nav.basculerMenuPlus();
+    }
+  };
+
+  useEffect(() => surveillerPressions(), []);
+
+  useEffect(() => {
+    if (!etat.menuModules && !etat.menuPlus) return;
+    const echap = (e: KeyboardEvent) => {
+      if (e.key === 'Escape') fermerMenus();
+    };
+    window.addEventListener('keydown', echap);
+    return () => window.removeEventListener('keydown', echap);
+  }, [etat.menuModules, etat.menuPlus, fermerMenus]);
+
+  const ctxMenus = { ...acces, modules: MODULES, ecran: etat.ecran, moduleId: etat.moduleId, theme };
+  const reglage = ECRANS[etat.ecran];
+  const module = moduleParId(etat.moduleId) ?? MODULES[0];
+  const { signalerSale, signalerVue } = nav;
+  const entrainer = useCallback(() => {
+    setModeFormation(true);
+    signalerSale(false);
+    signalerVue('liste');
+  }, [signalerSale, signalerVue]);
+
+  function contenu() {
+    switch (etat.ecran) {
+      case 'module':
+        return module ? (
+          <EcranModule
+            config={module}
+            utilisateur={compte.identifiant}
+            role={compte.role}
+            devise={structure.devise}
+            structure={structure}
+            modeFormation={modeFormation}
+            onDonneesModifiees={recompter}
+            onDirtyChange={signalerSale}
+            onVueChange={signalerVue}
+            onEntrainerFormulaire={entrainer}
+          />
+        ) : null;
+      case 'parametres':
+        return (
+          <EcranParametres
+            session={session}
+            structure={structure}
+            telephone={telephone}
+            onStructure={onStructure}
+            recompter={recompter}
+          />
+        );
+      case 'journal':
+        return <EcranJournal droits={droits} />;
+      default:
+        return (
+          <TableauDeBord
+            structure={structure}
+            compte={compte}
+            droits={droits}
+            comptes={comptes}
+            onOuvrirModule={nav.ouvrirModule}
+            recompter={recompter}
+          />
+        );
+    }
+  }
+
+  return (
+    <div className="dorven-shell">
+      {modeFormation && <BanniereFormation onQuitter={() => setModeFormation(false)} />}
+      <EnTete
+        telephone={telephone}
+        surAccueil={etat.ecran === 'accueil'}
+        theme={theme}
+        identifiant={compte.identifiant}
+        menuModulesOuvert={etat.menuModules}
+        idMenuModules={ID_MENU_MODULES}
+        barreRepliee={barreRepliee}
+        parametresVisibles={ecranAffichable('parametres', acces)}
+        onRetour={retourDepuisBouton}
+        onMenuModules={nav.basculerMenuModules}
+        onReplier={() => setBarreRepliee((r) => !r)}
+        onTheme={basculerTheme}
+        onParametres={() => nav.ouvrirEcran('parametres')}
+        onVerrouiller={() => executer({ genre: 'verrouiller' })}
+      />
+      {etat.menuModules && (
+        <MenuFlottant
+          id={ID_MENU_MODULES}
+          libelle="Menu des modules"
+          classe="dorven-menu-modules"
+          sections={sectionsMenuModules(ctxMenus)}
+          onAction={executer}
+          onFermer={nav.fermerMenus}
+        />
+      )}
+      <div className="dorven-body">
+        <BarreLaterale entrees={entreesBarreLaterale(ctxMenus)} replie={barreRepliee} onAction={executer} />
+        <main className="dorven-main" key={etat.arrivee.numero}>
+          {reglage.barreContextuelle && (
+            <BarreContextuelle
+              titre={reglage.titreDefaut}
+              boutonAccueil={reglage.boutonAccueil}
+              onRetour={retourDepuisBouton}
+              onAccueil={() => nav.ouvrirEcran('accueil', true)}
+            />
+          )}
+          {contenu()}
+        </main>
+      </div>
+      <BarreBas
+        entrees={entreesBarreBas(ctxMenus, etat.menuPlus)}
+        visible={barreBasVisible(reglage.barreBas, etat.ecran, etat.vueModule)}
+        idMenuPlus={ID_MENU_PLUS}
+        onAction={executer}
+      />
+      {etat.menuPlus && (
+        <MenuFlottant
+          id={ID_MENU_PLUS}
+          libelle="Menu Plus"
+          classe="dorven-menu-plus"
+          sections={sectionsMenuPlus(ctxMenus)}
+          onAction={executer}
+          onFermer={nav.fermerMenus}
+        />
+      )}
+      {etat.enAttente && (
+        <DialogueGarde onContinuer={nav.continuerSaisie} onQuitter={nav.quitterSansEnregistrer} />
+      )}
+    </div>
+  );
+}

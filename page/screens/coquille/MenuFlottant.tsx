@@ -1,0 +1,40 @@
+import { Fragment } from 'react';
+import type { ActionEntree, SectionMenu } from './entrees-menu';
+import { Icone } from './Icone';
+
+interface Props {
+  readonly id: string;
+  readonly libelle: string;
+  readonly classe: 'dorven-menu-modules' | 'dorven-menu-plus';
+  readonly sections: readonly SectionMenu[];
+  onAction(action: ActionEntree): void;
+  onFermer(): void;
+}
+
+/** One of the two floating menus, over a transparent layer that closes it when pressed. */
+export function MenuFlottant({ id, libelle, classe, sections, onAction, onFermer }: Props) {
+  return (
+    <>
+      <div className="dorven-menu-voile" onClick={onFermer} aria-hidden="true" />
+      <nav id={id} className={`dorven-menu ${classe}`} aria-label={libelle}>
+        {sections.map((section) => (
+          <Fragment key={section.titre}>
+            <div className="dorven-menu-section">{section.titre}</div>
+            {section.entrees.map((entree) => (
+              <button
+                key={entree.cle}
+                type="button"
+                className={`dorven-menu-item${entree.actif ? ' actif' : ''}${entree.destructif ? ' destructif' : ''}`}
+                aria-current={entree.actif ? 'page' : undefined}
+                onClick={() => onAction(entree.action)}
+              >
+                <Icone nom={entree.icone} />
+                {entree.libelle}
+              </button>
+            ))}
+          </Fragment>
+        ))}
+      </nav>
+    </>
+  );
+}

@@ -1,0 +1,60 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import type { DefinitionModule } from '../../../definition';
+import { lireEnregistrements } from '../../../engine/enregistrements';
+import { enregistrementsDuMode, tablesReferencees } from '../../../engine/formulaire-valeurs';
+import type { Enregistrement } from '../../../engine/types';
+
+export interface DonneesModule {
+  /** The module's records of the current mode, most recently modified first. */
+  readonly enregistrements: readonly Enregistrement[];
+  /** Records of every table the module's reference fields point to, same mode. */
+  readonly references: Readonly<Record<string, readonly Enregistrement[]>>;
+  /** False until the first load has finished. */
+  readonly charge: boolean;
+  /** The module's own table could not be read. */
+  readonly echec: boolean;
+}
+
+const VIDE: DonneesModule = { enregistrements: [], references: {}, charge: false, echec: false };
+
+/**
+ * Loads a module's records and reference lists: from the local database, or, for a collaborator outside
+ * training mode, from the tables received from the owner's device (reloaded whenever those change).
+ */
+export function useDonneesModule(
+  config: DefinitionModule,
+  formation: boolean,
+  tablesExternes: Readonly<Record<string, readonly Enregistrement[]>> | undefined,
+): DonneesModule & { recharger(): Promise<void> } {
+  const [donnees, setDonnees] = useState<DonneesModule>(VIDE);
+  const generation = useRef(0);
+
+  const recharger = useCallback(async () => {
+    const numero = ++generation.current;
+    const lire = async (table: string): Promise<Enregistrement[]> =>
+      tablesExternes && !formation
+        ? enregistrementsDuMode(tablesExternes[table] ?? [], false)
+        : enregistrementsDuMode(await lireEnregistrements(table), formation);
+    let enregistrements: Enregistrement[] = [];
+    let echec = false;
+    try {
+      enregistrements = await lire(config.table);
+    } catch {
+      echec = true;
+    }
+    const references: Record<string, Enregistrement[]> = {};
+    for (const table of tablesReferencees(config)) {
+      // A reference table that cannot be read only costs its suggestions.
+      references[table] = await lire(table).catch(() => []);
+    }
+    // A later load has started meanwhile: its result is the one to keep.
+    if (numero !== generation.current) return;
+    setDonnees({ enregistrements, references, charge: true, echec });
+  }, [config, formation, tablesExternes]);
+
+  useEffect(() => {
+    void recharger();
+  }, [recharger]);
+
+  return { ...donnees, recharger };
+}

@@ -1,0 +1,76 @@
+// Header of the list view: the module's name, the row count and the tools (inline, or in a drawer on phones).
+import { useEffect, useState } from 'react';
+
+export interface OutilListe {
+  readonly id: string;
+  readonly libelle: string;
+  readonly onChoisir: () => void;
+  readonly actif?: boolean;
+  readonly desactive?: boolean;
+}
+
+interface ProprietesEntete {
+  readonly nom: string;
+  readonly compteur: string;
+  readonly outils: readonly OutilListe[];
+  readonly telephone: boolean;
+}
+
+export function EnteteListe({ nom, compteur, outils, telephone }: ProprietesEntete) {
+  const [tiroir, setTiroir] = useState(false);
+  const tiroirOuvert = telephone && tiroir;
+
+  useEffect(() => {
+    if (!tiroirOuvert) return undefined;
+    // The application's back action closes the drawer first.
+    const retour = (evenement: Event) => {
+      if (evenement.defaultPrevented) return;
+      evenement.preventDefault();
+      setTiroir(false);
+    };
+    window.addEventListener('dorven-back-module', retour);
+    return () => window.removeEventListener('dorven-back-module', retour);
+  }, [tiroirOuvert]);
+
+  const boutons = outils.map((outil) => (
+    <button
+      key={outil.id}
+      type="button"
+      className={`dorven-btn${outil.actif ? ' actif' : ''}`}
+      aria-pressed={outil.actif}
+      disabled={outil.desactive}
+      onClick={() => {
+        setTiroir(false);
+        outil.onChoisir();
+      }}
+    >
+      {outil.libelle}
+    </button>
+  ));
+
+  return (
+    <header className="dorven-liste-entete">
+      <div className="dorven-liste-titre">
+        <h2>{nom}</h2>
+        <p className="dorven-liste-compteur" data-testid="liste-compteur">
+          {compteur}
+        </p>
+      </div>
+      {telephone ? (
+        <div className="dorven-liste-outils-mobile">
+          <button
+            type="button"
+            className="dorven-btn"
+            aria-expanded={tiroirOuvert}
+            onClick={() => setTiroir((ouvert) => !ouvert)}
+          >
+            {tiroirOuvert ? 'Outils ▴' : 'Outils ▾'}
+          </button>
+          {tiroirOuvert && <div className="dorven-liste-tiroir">{boutons}</div>}
+        </div>
+      ) : (
+        <div className="dorven-liste-outils">{boutons}</div>
+      )}
+    </header>
+  );
+}

@@ -1,0 +1,102 @@
+// The action menu of one phone row: a small dialog whose every entry, and any press outside it, closes it.
+import { useEffect, useRef } from 'react';
+import { libelleEnregistrement } from '../../../engine/libelle-enregistrement';
+import type { Enregistrement } from '../../../engine/types';
+
+export interface ActionsLigne {
+  readonly onOuvrir: (enregistrement: Enregistrement) => void;
+  /** Absent without the right to write. */
+  readonly onModifier: ((enregistrement: Enregistrement) => void) | undefined;
+  /** Absent without the right to delete; the label names the record in the confirmation. */
+  readonly onSupprimer: ((ids: string[], libelle: string) => void) | undefined;
+}
+
+interface ProprietesMenu extends ActionsLigne {
+  readonly enregistrement: Enregistrement;
+  readonly onFermer: () => void;
+}
+
+export function MenuActionsLigne({
+  enregistrement,
+  onFermer,
+  onOuvrir,
+  onModifier,
+  onSupprimer,
+}: ProprietesMenu) {
+  const libelle = libelleEnregistrement(enregistrement);
+  const premier = useRef<HTMLButtonElement>(null);
+
+  useEffect(() => {
+    premier.current?.focus();
+    const touche = (evenement: KeyboardEvent) => {
+      if (evenement.key === 'Escape') onFermer();
+    };
+    // The application's back action closes the menu before it reaches anything else.
+    const retour = (evenement: Event) => {
+      if (evenement.defaultPrevented) return;
+      evenement.preventDefault();
+      onFermer();
+    };
+    window.addEventListener('keydown', touche);
+    window.addEventListener('dorven-back-module', retour);
+    return () => {
+      window.removeEventListener('keydown', touche);
+      window.removeEventListener('dorven-back-module', retour);
+    };
+  }, [onFermer]);
+
+  const choisir = (action: () => void) => () => {
+    onFermer();
+    action();
+  };
+
+  return (
+    <div
+      className="dorven-modal-backdrop dorven-menu-ligne-fond"
+      onPointerDown={(evenement) => {
+        if (evenement.target === evenement.currentTarget) onFermer();
+      }}
+    >
+      <div className="dorven-menu-ligne" role="dialog" aria-modal="true" aria-label={`Actions — ${libelle}`}>
+        <div className="dorven-menu-ligne-barre">
+          <button type="button" className="dorven-btn" onClick={onFermer}>
+            Retour
+          </button>
+          <strong className="dorven-menu-ligne-titre">{libelle}</strong>
+          <button type="button" className="dorven-btn" onClick={onFermer}>
+            Fermer
+          </button>
+        </div>
+        <button
+          ref={premier}
+          type="button"
+          className="dorven-menu-item"
+          onClick={choisir(() => onOuvrir(enregistrement))}
+        >
+          <img className="dorven-icon" src="./icones/apercu.svg" alt="" />
+          Ouvrir la fiche détaillée
+        </button>
+        {onModifier && (
+          <button
+            type="button"
+            className="dorven-menu-item"
+            onClick={choisir(() => onModifier(enregistrement))}
+          >
+            <img className="dorven-icon" src="./icones/crayon.svg" alt="" />
+            Modifier l&apos;enregistrement
+          </button>
+        )}
+        {onSupprimer && (
+          <button
+            type="button"
+            className="dorven-menu-item destructif"
+            onClick={choisir(() => onSupprimer([enregistrement.id], libelle))}
+          >
+            <img className="dorven-icon" src="./icones/corbeille.svg" alt="" />
+            Supprimer
+          </button>
+        )}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,176 @@
+import { useEffect, useState, type FormEvent } from 'react';
+import { APPLICATION } from '../../definition';
+import { comptesActifs, type Compte } from '../../security/comptes';
+import { deverrouillerAvecPin, lireComptes } from '../../security/demarrage';
+import {
+  identifiantEnListe,
+  identifiantPreselectionne,
+  libelleCompte,
+  sousTitreVerrouillage,
+  texteEtatPin,
+} from '../../security/deverrouillage';
+import { LONGUEUR_PIN } from '../../security/regles-secrets';
+import { ChampPin } from './ChampPin';
+import { TitreAjuste } from './TitreAjuste';
+
+interface Props {
+  raison: string;
+  onDeverrouille(compte: Compte): void;
+}
+
+const texteErreur = (erreur: unknown) => (erreur instanceof Error ? erreur.message : String(erreur));
+
+/** The PIN lock: any active account of this device opens the application with its own PIN. */
+export function EcranVerrouillage({ raison, onDeverrouille }: Props) {
+  // Read on every lock, so accounts created or revoked meanwhile are offered as they are now.
+  const [comptes, setComptes] = useState<Compte[] | null>(null);
+  const [identifiant, setIdentifiant] = useState('');
+  const [pin, setPin] = useState('');
+  const [erreur, setErreur] = useState('');
+  const [verification, setVerification] = useState(false);
+
+  useEffect(() => {
+    let actif = true;
+    lireComptes().then(
+      (lus) => {
+        if (!actif) return;
+        setComptes(lus);
+        setIdentifiant(identifiantPreselectionne(lus));
+      },
+      (echec: unknown) => {
+        if (!actif) return;
+        setComptes([]);
+        setErreur(`Impossible de lire les comptes locaux : ${texteErreur(echec)}`);
+      },
+    );
+    return () => {
+      actif = false;
+    };
+  }, []);
+
+  async function soumettre(e: FormEvent) {
+    e.preventDefault();
+    if (verification) return;
+    setErreur('');
+    setVerification(true);
+    try {
+      const resultat = await deverrouillerAvecPin(identifiant, pin);
+      if (resultat.ok) {
+        onDeverrouille(resultat.compte);
+        return;
+      }
+      setErreur(resultat.message);
+      if (resultat.viderPin) setPin('');
+    } catch (echec) {
+      setErreur(`Vérification impossible : ${texteErreur(echec)}`);
+    }
+    setVerification(false);
+  }
+
+  const enListe = comptes !== null && identifiantEnListe(comptes);
+  return (
+    <form
+      className="dorven-card dorven-garde-carte dorven-connexion"
+      data-testid="ecran-connexion"
+      aria-labelledby="connexion-titre"
+      onSubmit={soumettre}
+      noValidate
+    >
+      <div className="dorven-connexion-logos">
+        <img src="./favicon.svg" width={50} height={50} alt={`Logo ${APPLICATION.nom}`} />
+        <img
+          className="dorven-connexion-editeur"
+          src="./medias/logos/logo-dorven-editeur.svg"
+          height={40}
+          alt="Logo officiel DORVEN"
+        />
+      </div>
+      <TitreAjuste id="connexion-titre" texte={APPLICATION.nom} className="dorven-garde-titre" />
+      <p className="dorven-garde-sous-titre" data-testid="connexion-sous-titre">
+        {sousTitreVerrouillage(raison)}
+      </p>
+
+      <div className="dorven-form-grid">
+        <div className="dorven-field">
+          <label className="dorven-label" htmlFor="login-identifiant">
+            Compte *
+          </label>
+          {enListe ? (
+            <select
+              id="login-identifiant"
+              className="dorven-input"
+              data-testid="login-identifiant"
+              value={identifiant}
+              onChange={(e) => {
+                setIdentifiant(e.target.value);
+                setErreur('');
+              }}
+            >
+              {comptesActifs(comptes).map((compte) => (
+                <option key={compte.id} value={compte.identifiant}>
+                  {libelleCompte(compte)}
+                </option>
+              ))}
+            </select>
+          ) : (
+            <input
+              id="login-identifiant"
+              className="dorven-input"
+              data-testid="login-identifiant"
+              autoComplete="username"
+              autoCapitalize="none"
+              value={identifiant}
+              onChange={(e) => {
+                setIdentifiant(e.target.value);
+                setErreur('');
+              }}
+            />
+          )}
+        </div>
+        <div className="dorven-field">
+          <label className="dorven-label" htmlFor="login-pin">
+            Code PIN (6 chiffres) *
+          </label>
+          <ChampPin
+            id="login-pin"
+            data-testid="login-pin"
+            autoComplete="current-password"
+            placeholder="••••••"
+            autoFocus
+            valeur={pin}
+            onValeur={(suivant) => {
+              setPin(suivant);
+              setErreur('');
+            }}
+          />
+          <div className="dorven-pin-etat">
+            <span className="dorven-pin-dots" aria-hidden="true">
+              {Array.from({ length: LONGUEUR_PIN }, (_, i) => (
+                <span key={i} className={i < pin.length ? 'dorven-pin-dot rempli' : 'dorven-pin-dot'} />
+              ))}
+            </span>
+            <span className="dorven-pin-texte" data-testid="login-pin-etat" aria-live="polite">
+              {texteEtatPin(pin.length, verification)}
+            </span>
+          </div>
+        </div>
+      </div>
+
+      {erreur !== '' && (
+        <p className="dorven-garde-erreur dorven-erreur" role="alert">
+          {erreur}
+        </p>
+      )}
+
+      <button
+        type="submit"
+        className="dorven-btn primaire dorven-connexion-bouton"
+        data-testid="bouton-deverrouiller"
+        disabled={verification || comptes === null}
+      >
+        <img className="dorven-icon" src="./icones/cadenas.svg" alt="" />
+        {verification ? 'Vérification...' : "Déverrouiller l'application"}
+      </button>
+    </form>
+  );
+}
