@@ -43,7 +43,7 @@ test.describe('sur un téléphone', () => {
     await expect(page.getByRole('navigation', { name: 'Menu des modules' })).toBeHidden();
 
     // A press beside the menu closes it.
-    await page.getByRole('heading', { name: /^Tableau de bord — / }).click();
+    await page.mouse.click(20, 200);
     await expect(menu).toBeHidden();
     await page.getByTestId('btn-nav-plus').click();
     await menu.getByRole('button', { name: 'Budget révisions, cours et annales' }).click();

@@ -18,7 +18,9 @@ test('le tableau du téléphone montre trois colonnes courtes et le total des mo
   await ouvrirModule(page, 'module1');
   await expect(table(page).locator('thead th')).toHaveText(['', 'Code matière', 'Matière', 'Coût', '⋮']);
   await expect(table(page).getByRole('columnheader', { name: 'Actions' })).toBeVisible();
-  await expect.poll(() => colonne(page, 3)).toEqual(['9\u00a0500 FCFA', '8\u00a0000 FCFA', '6\u00a0500 FCFA']);
+  await expect
+    .poll(() => colonne(page, 3))
+    .toEqual(['9\u00a0500 FCFA', '8\u00a0000 FCFA', '6\u00a0500 FCFA']);
   await expect(table(page).locator('tfoot td')).toHaveText(['', 'Total (3)', '', '24\u00a0000 FCFA', '']);
 
   // Sorting by the short header marks the direction with an arrow.
@@ -27,13 +29,24 @@ test('le tableau du téléphone montre trois colonnes courtes et le total des mo
   await expect.poll(() => colonne(page, 1)).toEqual(['MAT-BAC-003', 'MAT-BAC-002', 'MAT-BAC-001']);
 
   // A module without amount column has no footer.
-  await page.getByRole('navigation', { name: 'Navigation mobile' }).getByRole('button', { name: 'Révisions' }).click();
+  await page
+    .getByRole('navigation', { name: 'Navigation mobile' })
+    .getByRole('button', { name: 'Révisions' })
+    .click();
   await expect(page.getByTestId('ecran-module-module2')).toBeVisible();
-  await expect(table(page).locator('thead th')).toHaveText(['', 'Réf. séance', 'Date ▲', 'Code matière', '⋮']);
+  await expect(table(page).locator('thead th')).toHaveText([
+    '',
+    'Réf. séance',
+    'Date ▲',
+    'Code matière',
+    '⋮',
+  ]);
   await expect(table(page).locator('tfoot')).toHaveCount(0);
 });
 
-test('le menu d’une ligne ouvre la fiche, la modification ou la suppression, puis se referme', async ({ page }) => {
+test('le menu d’une ligne ouvre la fiche, la modification ou la suppression, puis se referme', async ({
+  page,
+}) => {
   await ouvrirModule(page, 'module1');
   const menu = page.getByRole('dialog', { name: 'Actions — MAT-BAC-002' });
   await page.getByRole('button', { name: 'Actions pour MAT-BAC-002' }).click();
@@ -66,13 +79,20 @@ test('les outils sont dans un tiroir et le mode alignement montre le tableau lar
   await expect(page.getByRole('button', { name: 'Outils ▴' })).toBeVisible();
   await page.getByRole('button', { name: 'Alignement' }).click();
   await expect(page.getByRole('button', { name: 'Outils ▾' })).toBeVisible();
-  await expect(page.getByRole('toolbar', { name: 'Alignement des cellules' })).toContainText('Ligne 1 · Code matière');
+  await expect(page.getByRole('toolbar', { name: 'Alignement des cellules' })).toContainText(
+    'Ligne 1 · Code matière',
+  );
   await expect(page.locator('table.dorven-table-liste')).toBeVisible();
   await expect(table(page)).toHaveCount(0);
 });
 
 test('un lecteur voit la liste en lecture seule', async ({ page }) => {
-  await ajouterCompte(page, { identifiant: 'Binta', nomComplet: 'Binta Diallo', role: 'lecteur', pin: '654321' });
+  await ajouterCompte(page, {
+    identifiant: 'Binta',
+    nomComplet: 'Binta Diallo',
+    role: 'lecteur',
+    pin: '654321',
+  });
   await page.getByTestId('bouton-verrouiller').click();
   await entrerDansApplication(page, { identifiant: 'binta', pin: '654321' });
   await ouvrirModule(page, 'module1');

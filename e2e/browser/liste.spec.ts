@@ -25,10 +25,14 @@ test('la recherche ignore accents et casse, le filtre de statut se cumule et les
   await expect.poll(() => colonne(page, 1)).toEqual(['CNV-BAC-302']);
   await expect(compteur(page)).toHaveText('1 élément (exemples)');
   // The indicators follow the displayed rows.
-  await expect(page.locator('.dorven-kpi').filter({ hasText: 'Total encaissé' })).toContainText('3\u00a0000 FCFA');
+  await expect(page.locator('.dorven-kpi').filter({ hasText: 'Total encaissé' })).toContainText(
+    '3\u00a0000 FCFA',
+  );
 
   await champ.fill('introuvable');
-  await expect(page.getByText('Aucun résultat ne correspond à votre recherche ou à vos filtres.')).toBeVisible();
+  await expect(
+    page.getByText('Aucun résultat ne correspond à votre recherche ou à vos filtres.'),
+  ).toBeVisible();
   await page.getByRole('button', { name: 'Effacer les filtres' }).click();
   await expect(champ).toHaveValue('');
   await expect(lignes(page)).toHaveCount(3);
@@ -36,7 +40,11 @@ test('la recherche ignore accents et casse, le filtre de statut se cumule et les
   // The search, filter and sort of a module outlive a visit to another module.
   await champ.fill('CNV-BAC-303');
   await page.getByRole('button', { name: /Frais prévus/ }).click();
-  await page.getByTestId('bouton-accueil').or(page.getByRole('button', { name: 'Accueil' })).first().click();
+  await page
+    .getByTestId('bouton-accueil')
+    .or(page.getByRole('button', { name: 'Accueil' }))
+    .first()
+    .click();
   await ouvrirModule(page, 'module2');
   await expect(recherche(page, 'Planning de révisions et fiches')).toHaveValue('');
   await page.getByRole('button', { name: 'Accueil' }).first().click();
@@ -61,7 +69,9 @@ test('le tri suit le type de la colonne et reste stable', async ({ page }) => {
   await expect.poll(() => colonne(page, 1)).toEqual(['REV-BAC-101', 'REV-BAC-102', 'REV-BAC-103']);
 });
 
-test('tout sélectionner puis restreindre la recherche supprime aussi les lignes masquées', async ({ page }) => {
+test('tout sélectionner puis restreindre la recherche supprime aussi les lignes masquées', async ({
+  page,
+}) => {
   await ouvrirModule(page, 'module1');
   const tout = page.getByRole('checkbox', { name: 'Sélectionner toutes les lignes affichées' });
   await tout.check();
@@ -77,7 +87,9 @@ test('tout sélectionner puis restreindre la recherche supprime aussi les lignes
   await expect(dialogue).toContainText('3 élément(s) sélectionné(s)');
   await dialogue.getByRole('button', { name: 'Confirmer la suppression' }).click();
 
-  await expect(page.getByText('Aucun élément enregistré dans Matières, programme et chapitres.')).toBeVisible();
+  await expect(
+    page.getByText('Aucun élément enregistré dans Matières, programme et chapitres.'),
+  ).toBeVisible();
   await expect(page.getByRole('status')).toContainText('3 élément(s) supprimé(s) définitivement.');
   await expect(page.getByRole('button', { name: /^Supprimer/ })).toHaveCount(0);
   expect(await lireTable(page, 'matieres_programme')).toEqual([]);
@@ -86,7 +98,9 @@ test('tout sélectionner puis restreindre la recherche supprime aussi les lignes
   await expect(page.getByRole('status')).toHaveCount(0);
 });
 
-test('les réglages d’alignement sont appliqués, gardés après rechargement et réinitialisés', async ({ page }) => {
+test('les réglages d’alignement sont appliqués, gardés après rechargement et réinitialisés', async ({
+  page,
+}) => {
   await ouvrirModule(page, 'module1');
   const entete = page.getByRole('columnheader', { name: 'Coefficient' });
   const cellule = lignes(page).first().locator('td:nth-child(4)');

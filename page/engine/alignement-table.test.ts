@@ -61,9 +61,19 @@ describe('effective cell alignment', () => {
   it.each([
     ['the cell wins', 'r1', 'montant', { h: 'left', v: 'middle', pad: 'confort' }],
     ['then the column', 'r2', 'montant', { h: 'center', v: 'middle', pad: 'confort' }],
-    ['header cells are cells of "__header__"', '__header__', 'montant', { h: 'center', v: 'top', pad: 'confort' }],
+    [
+      'header cells are cells of "__header__"',
+      '__header__',
+      'montant',
+      { h: 'center', v: 'top', pad: 'confort' },
+    ],
     ['then the defaults and the density', 'r1', 'date_x', { h: 'center', v: 'middle', pad: 'compact' }],
-    ['inherited object keys are no settings', 'r1', 'constructor', { h: 'left', v: 'middle', pad: 'compact' }],
+    [
+      'inherited object keys are no settings',
+      'r1',
+      'constructor',
+      { h: 'left', v: 'middle', pad: 'compact' },
+    ],
   ])('%s', (_cas, id, cle, attendu) => {
     const type = cle === 'montant' ? 'montant' : cle === 'date_x' ? 'date' : 'texte';
     expect(alignementCellule(reglages, id, cle, type)).toEqual(attendu);

@@ -38,19 +38,56 @@ export const REMPLISSAGE_DENSITE: Readonly<Record<Densite, string>> = {
   confort: '14px 16px',
 };
 
-export const REGLAGES_PAR_DEFAUT: ReglagesAlignement = { densiteGlobale: 'normal', colonnes: {}, cellules: {} };
+export const REGLAGES_PAR_DEFAUT: ReglagesAlignement = {
+  densiteGlobale: 'normal',
+  colonnes: {},
+  cellules: {},
+};
 
 const HORIZONTAUX: readonly string[] = ['left', 'center', 'right'];
 const VERTICAUX: readonly string[] = ['top', 'middle', 'bottom'];
 const DENSITES: readonly string[] = ['compact', 'normal', 'confort'];
 
 const CLES_DROITE_CALCULE = [
-  'total', 'reste', 'valeur', 'montant', 'cout', 'recette', 'solde', 'net', 'brut', 'prix', 'part', 'ecart',
-  'arriere', 'avance', 'moyenne', 'note', 'taux', 'qte', 'quantite', 'nb', 'nombre',
+  'total',
+  'reste',
+  'valeur',
+  'montant',
+  'cout',
+  'recette',
+  'solde',
+  'net',
+  'brut',
+  'prix',
+  'part',
+  'ecart',
+  'arriere',
+  'avance',
+  'moyenne',
+  'note',
+  'taux',
+  'qte',
+  'quantite',
+  'nb',
+  'nombre',
 ];
 const CLES_DROITE_AUTRES = [
-  'montant', 'prix', 'total', 'reste', 'solde', 'tarif', 'cout', 'recette', 'salaire', 'frais', 'ecolage',
-  'acompte', 'versement', 'qte', 'quantite', 'moyenne',
+  'montant',
+  'prix',
+  'total',
+  'reste',
+  'solde',
+  'tarif',
+  'cout',
+  'recette',
+  'salaire',
+  'frais',
+  'ecolage',
+  'acompte',
+  'versement',
+  'qte',
+  'quantite',
+  'moyenne',
 ];
 const DEBUT_CENTRE = /^(?:code|ref|reference|numero|num|matricule|immatriculation|prefixe|identifiant|id\b)/;
 const CLES_CENTRE = ['date', 'statut', 'etat'];
@@ -143,7 +180,8 @@ export function assainirReglages(brut: unknown): ReglagesAlignement {
   const objet = brut as Record<string, unknown>;
   const densite = objet['densiteGlobale'];
   return {
-    densiteGlobale: typeof densite === 'string' && DENSITES.includes(densite) ? (densite as Densite) : 'normal',
+    densiteGlobale:
+      typeof densite === 'string' && DENSITES.includes(densite) ? (densite as Densite) : 'normal',
     colonnes: assainirTable(objet['colonnes']),
     cellules: assainirTable(objet['cellules']),
   };

@@ -20,11 +20,46 @@ function moduleAvec(champs: DefinitionChamp[]): DefinitionModule {
 
 describe('phone columns', () => {
   it.each([
-    ['module1', [['Code matière', 'left'], ['Matière', 'left'], ['Coût', 'right']]],
-    ['module2', [['Réf. séance', 'left'], ['Date', 'center'], ['Code matière', 'left']]],
-    ['module3', [['Réf. sujet', 'left'], ['Date', 'center'], ['Code matière', 'left']]],
-    ['module4', [['Réf. épreuve', 'left'], ['Date', 'center'], ['Frais prévus', 'right']]],
-    ['module5', [['Réf. pièce', 'left'], ['Date', 'center'], ['Sens flux', 'left']]],
+    [
+      'module1',
+      [
+        ['Code matière', 'left'],
+        ['Matière', 'left'],
+        ['Coût', 'right'],
+      ],
+    ],
+    [
+      'module2',
+      [
+        ['Réf. séance', 'left'],
+        ['Date', 'center'],
+        ['Code matière', 'left'],
+      ],
+    ],
+    [
+      'module3',
+      [
+        ['Réf. sujet', 'left'],
+        ['Date', 'center'],
+        ['Code matière', 'left'],
+      ],
+    ],
+    [
+      'module4',
+      [
+        ['Réf. épreuve', 'left'],
+        ['Date', 'center'],
+        ['Frais prévus', 'right'],
+      ],
+    ],
+    [
+      'module5',
+      [
+        ['Réf. pièce', 'left'],
+        ['Date', 'center'],
+        ['Sens flux', 'left'],
+      ],
+    ],
   ])('%s shows its three columns', (id, attendu) => {
     const m = MODULES.find((x) => x.id === id) as DefinitionModule;
     const colonnes = colonnesMobiles(m).map((c) => [libelleCourtColonne(c.libelle), alignementMobile(c)]);
@@ -36,9 +71,21 @@ describe('phone columns', () => {
     ['an amount replaces the last pick', ['a:texte', 'b:texte', 'c:texte', 'd:montant'], ['a', 'b', 'd']],
     ['an amount takes a free place', ['a:texte', 'm:montant'], ['a', 'm']],
     ['amount and status', ['a:texte', 'b:texte', 's:statut', 'm:montant'], ['a', 'm', 's']],
-    ['an amount in first place is just the first column', ['m:montant', 'a:texte', 'b:texte', 'c:texte'], ['m', 'a', 'b']],
-    ['a money-like computed column counts', ['a:texte', 'b:texte', 'c:texte', 'solde_net:calcule'], ['a', 'b', 'solde_net']],
-    ['a computed average does not', ['a:texte', 'b:texte', 'c:texte', 'total_moyenne:calcule'], ['a', 'b', 'c']],
+    [
+      'an amount in first place is just the first column',
+      ['m:montant', 'a:texte', 'b:texte', 'c:texte'],
+      ['m', 'a', 'b'],
+    ],
+    [
+      'a money-like computed column counts',
+      ['a:texte', 'b:texte', 'c:texte', 'solde_net:calcule'],
+      ['a', 'b', 'solde_net'],
+    ],
+    [
+      'a computed average does not',
+      ['a:texte', 'b:texte', 'c:texte', 'total_moyenne:calcule'],
+      ['a', 'b', 'c'],
+    ],
     ['one column', ['a:texte'], ['a']],
   ])('%s', (_cas, definitions, attendu) => {
     const champs = definitions.map((d) => {

@@ -3,7 +3,18 @@
 import type { DefinitionChamp, DefinitionModule } from '../definition';
 import type { Enregistrement } from './types';
 
-const CLES_MONTANT_MOBILE = ['montant', 'solde', 'total', 'verse', 'attendu', 'arriere', 'avance', 'cout', 'prix', 'part_'];
+const CLES_MONTANT_MOBILE = [
+  'montant',
+  'solde',
+  'total',
+  'verse',
+  'attendu',
+  'arriere',
+  'avance',
+  'cout',
+  'prix',
+  'part_',
+];
 const CLES_NON_MONTANT_MOBILE = ['moyenne', 'pct'];
 
 /** Shown as an amount (and totalled) on phones: an amount field, or a computed field with a money-like key. */
@@ -11,11 +22,21 @@ export function estMontantMobile(champ: Pick<DefinitionChamp, 'cle' | 'type'>): 
   if (champ.type === 'montant') return true;
   if (champ.type !== 'calcule') return false;
   const cle = champ.cle.toLowerCase();
-  return CLES_MONTANT_MOBILE.some((m) => cle.includes(m)) && !CLES_NON_MONTANT_MOBILE.some((m) => cle.includes(m));
+  return (
+    CLES_MONTANT_MOBILE.some((m) => cle.includes(m)) && !CLES_NON_MONTANT_MOBILE.some((m) => cle.includes(m))
+  );
 }
 
 function champDe(module: DefinitionModule, cle: string): DefinitionChamp {
-  return module.champs.find((c) => c.cle === cle) ?? { cle, libelle: cle, type: 'texte', obligatoire: false, court: false };
+  return (
+    module.champs.find((c) => c.cle === cle) ?? {
+      cle,
+      libelle: cle,
+      type: 'texte',
+      obligatoire: false,
+      court: false,
+    }
+  );
 }
 
 /**

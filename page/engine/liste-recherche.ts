@@ -35,15 +35,29 @@ export function texteEnregistrement(enregistrement: Readonly<Record<string, unkn
   return morceaux.join(' ');
 }
 
-/** Normalised search text per record, for one loaded list. */
-export type IndexRecherche = ReadonlyMap<Enregistrement, string>;
+/**
+ * Normalised search text per record of one loaded list. It is built whole, once: ahead of time by `preparer`,
+ * or at the first search that needs it.
+ */
+export class IndexRecherche {
+  #textes: Map<Enregistrement, string> | undefined;
 
-export function indexerRecherche(enregistrements: readonly Enregistrement[]): IndexRecherche {
-  const index = new Map<Enregistrement, string>();
-  for (const enregistrement of enregistrements) {
-    index.set(enregistrement, normaliserRecherche(texteEnregistrement(enregistrement)));
+  constructor(private readonly enregistrements: readonly Enregistrement[]) {}
+
+  preparer(): void {
+    if (this.#textes) return;
+    const textes = new Map<Enregistrement, string>();
+    for (const enregistrement of this.enregistrements) {
+      textes.set(enregistrement, normaliserRecherche(texteEnregistrement(enregistrement)));
+    }
+    this.#textes = textes;
   }
-  return index;
+
+  /** The record's search text; a record outside the indexed list is folded on the spot. */
+  texte(enregistrement: Enregistrement): string {
+    this.preparer();
+    return this.#textes?.get(enregistrement) ?? normaliserRecherche(texteEnregistrement(enregistrement));
+  }
 }
 
 export interface CriteresListe {
@@ -53,10 +67,7 @@ export interface CriteresListe {
   readonly recherche: string;
 }
 
-/**
- * The records kept by the status filter and the search, in their given order. A record missing from the index
- * (it should not happen) is indexed on the spot rather than dropped.
- */
+/** The records kept by the status filter and the search, in their given order. */
 export function filtrerEnregistrements(
   enregistrements: readonly Enregistrement[],
   criteres: CriteresListe,
@@ -69,7 +80,6 @@ export function filtrerEnregistrements(
   return enregistrements.filter((e) => {
     if (filtrer && e[cleStatut] !== filtreStatut) return false;
     if (terme === '') return true;
-    const texte = index.get(e) ?? normaliserRecherche(texteEnregistrement(e));
-    return texte.includes(terme);
+    return index.texte(e).includes(terme);
   });
 }

@@ -8,7 +8,7 @@ import { libelleCompteur, lignesIndicateurs, texteIndicateur } from './liste-ind
 import {
   FILTRE_TOUS,
   filtrerEnregistrements,
-  indexerRecherche,
+  IndexRecherche,
   normaliserRecherche,
   texteEnregistrement,
 } from './liste-recherche';
@@ -53,7 +53,7 @@ function chercher(enregistrements: Enregistrement[], recherche: string, filtreSt
   return filtrerEnregistrements(
     enregistrements,
     { cleStatut: 'statut', filtreStatut, recherche },
-    indexerRecherche(enregistrements),
+    new IndexRecherche(enregistrements),
   ).map((e) => e.id);
 }
 
@@ -73,8 +73,18 @@ describe('search', () => {
   });
 
   it.each([
-    ['epreuve finds "Épreuve" whatever the accents and case', 'module4', 'EPREUVE', ['ex-module4-2', 'ex-module4-3']],
-    ['"true" finds every example through the envelope', 'module1', 'true', ['ex-module1-1', 'ex-module1-2', 'ex-module1-3']],
+    [
+      'epreuve finds "Épreuve" whatever the accents and case',
+      'module4',
+      'EPREUVE',
+      ['ex-module4-2', 'ex-module4-3'],
+    ],
+    [
+      '"true" finds every example through the envelope',
+      'module1',
+      'true',
+      ['ex-module1-1', 'ex-module1-2', 'ex-module1-3'],
+    ],
     ['an id is searchable', 'module2', 'ex-module2-3', ['ex-module2-3']],
     ['numbers are searched as text', 'module3', '13.5', ['ex-module3-1']],
     ['a blank term keeps everything', 'module5', '   ', ['ex-module5-1', 'ex-module5-2', 'ex-module5-3']],
@@ -92,7 +102,11 @@ describe('search', () => {
 
   it('ignores the status filter for a module without status field', () => {
     const lignes = exemples('module2');
-    const garde = filtrerEnregistrements(lignes, { cleStatut: undefined, filtreStatut: 'x', recherche: '' }, new Map());
+    const garde = filtrerEnregistrements(
+      lignes,
+      { cleStatut: undefined, filtreStatut: 'x', recherche: '' },
+      new IndexRecherche(lignes),
+    );
     expect(garde).toHaveLength(3);
   });
 });
@@ -102,10 +116,28 @@ describe('sort', () => {
   const m2 = module('module2');
 
   it.each([
-    ['dates chronologically, ascending', m2, 'date_seance', 'asc', ['ex-module2-3', 'ex-module2-1', 'ex-module2-2']],
-    ['dates chronologically, descending', m2, 'date_seance', 'desc', ['ex-module2-2', 'ex-module2-1', 'ex-module2-3']],
+    [
+      'dates chronologically, ascending',
+      m2,
+      'date_seance',
+      'asc',
+      ['ex-module2-3', 'ex-module2-1', 'ex-module2-2'],
+    ],
+    [
+      'dates chronologically, descending',
+      m2,
+      'date_seance',
+      'desc',
+      ['ex-module2-2', 'ex-module2-1', 'ex-module2-3'],
+    ],
     ['amounts numerically', m1, 'montant_attendu', 'asc', ['ex-module1-3', 'ex-module1-2', 'ex-module1-1']],
-    ['text with French collation (É before R)', m2, 'theme_revise', 'asc', ['ex-module2-1', 'ex-module2-3', 'ex-module2-2']],
+    [
+      'text with French collation (É before R)',
+      m2,
+      'theme_revise',
+      'asc',
+      ['ex-module2-1', 'ex-module2-3', 'ex-module2-2'],
+    ],
   ] as const)('%s', (_cas, m, colonne, sens, attendu) => {
     const tries = trierEnregistrements(m, exemples(m.id), { triColonne: colonne, triSens: sens });
     expect(tries.map((e) => e.id)).toEqual(attendu);
@@ -213,7 +245,9 @@ describe('status badge colour', () => {
   });
 
   it('paints only the planned, running, finished, validated and paid options of this definition', () => {
-    const colores = MODULES.flatMap((m) => m.champs.filter((c) => c.type === 'statut').flatMap((c) => c.options ?? []))
+    const colores = MODULES.flatMap((m) =>
+      m.champs.filter((c) => c.type === 'statut').flatMap((c) => c.options ?? []),
+    )
       .filter((option) => couleurBadge(option) !== 'bleu')
       .sort();
     expect(colores).toEqual(['En cours', 'En cours', 'Payé', 'Planifié', 'Terminé', 'Validé', 'Validé']);

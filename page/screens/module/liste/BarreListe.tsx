@@ -1,10 +1,9 @@
 // The list bar: search field, status filter and the add button.
-import type { DefinitionChamp, DefinitionModule } from '../../../definition';
+import type { DefinitionModule } from '../../../definition';
 import { FILTRE_TOUS } from '../../../engine/liste-recherche';
 
 interface ProprietesBarreListe {
   readonly module: DefinitionModule;
-  readonly champStatut: DefinitionChamp | undefined;
   readonly recherche: string;
   readonly onRecherche: (recherche: string) => void;
   readonly filtreStatut: string;
@@ -14,7 +13,8 @@ interface ProprietesBarreListe {
 }
 
 export function BarreListe(p: ProprietesBarreListe) {
-  const options = p.champStatut?.options ?? [];
+  // The filter works on the module's first status field.
+  const options = p.module.champs.find((c) => c.type === 'statut')?.options ?? [];
   return (
     <div className="dorven-liste-barre">
       <input

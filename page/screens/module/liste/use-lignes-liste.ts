@@ -1,0 +1,72 @@
+// The rows a module list displays: its records sorted, filtered and searched, with the view state behind them.
+import { useCallback, useEffect, useMemo, useState } from 'react';
+import type { DefinitionModule } from '../../../definition';
+import { calculerIndicateurs, type ValeurIndicateur } from '../../../engine/indicateurs';
+import { lignesIndicateurs } from '../../../engine/liste-indicateurs';
+import { filtrerEnregistrements, IndexRecherche } from '../../../engine/liste-recherche';
+import { triApresClic, trierEnregistrements } from '../../../engine/liste-tri';
+import type { Enregistrement } from '../../../engine/types';
+import { enregistrerEtatVue, etatVueModule, type EtatVueModule } from './etat-vue';
+
+/**
+ * The search index of the loaded list. It is prepared in a task of its own right after the list is shown, so
+ * entering a large module does not wait for it; a search typed earlier builds it at once.
+ */
+function useIndexRecherche(enregistrements: readonly Enregistrement[]): IndexRecherche {
+  const index = useMemo(() => new IndexRecherche(enregistrements), [enregistrements]);
+  useEffect(() => {
+    const tache = window.setTimeout(() => index.preparer(), 0);
+    return () => window.clearTimeout(tache);
+  }, [index]);
+  return index;
+}
+
+export interface LignesListe {
+  readonly vue: EtatVueModule;
+  readonly lignes: readonly Enregistrement[];
+  readonly indicateurs: readonly ValeurIndicateur[];
+  readonly changerVue: (changement: Partial<EtatVueModule>) => void;
+  readonly trier: (cle: string) => void;
+}
+
+export function useLignesListe(
+  config: DefinitionModule,
+  enregistrements: readonly Enregistrement[],
+): LignesListe {
+  const [vue, setVue] = useState(() => etatVueModule(config));
+  const cleStatut = config.champs.find((c) => c.type === 'statut')?.cle;
+  const index = useIndexRecherche(enregistrements);
+  // Sorted once per sort change; a keystroke only filters, which keeps the sorted order.
+  const tries = useMemo(
+    () => trierEnregistrements(config, enregistrements, { triColonne: vue.triColonne, triSens: vue.triSens }),
+    [config, enregistrements, vue.triColonne, vue.triSens],
+  );
+  const lignes = useMemo(
+    () =>
+      filtrerEnregistrements(
+        tries,
+        { cleStatut, filtreStatut: vue.filtreStatut, recherche: vue.recherche },
+        index,
+      ),
+    [tries, cleStatut, vue.filtreStatut, vue.recherche, index],
+  );
+  const indicateurs = useMemo(() => calculerIndicateurs(config, lignesIndicateurs(lignes)), [config, lignes]);
+
+  const changerVue = useCallback(
+    (changement: Partial<EtatVueModule>) => {
+      setVue((actuelle) => ({ ...actuelle, ...changement }));
+      enregistrerEtatVue(config, changement);
+    },
+    [config],
+  );
+  const trier = useCallback(
+    (cle: string) =>
+      setVue((actuelle) => {
+        const tri = triApresClic(actuelle, cle);
+        enregistrerEtatVue(config, tri);
+        return { ...actuelle, ...tri };
+      }),
+    [config],
+  );
+  return { vue, lignes, indicateurs, changerVue, trier };
+}
