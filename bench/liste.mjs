@@ -1,4 +1,4 @@
-/* global process, console, document, window, indexedDB, requestAnimationFrame, setTimeout, performance */
+/* global document, window, indexedDB, requestAnimationFrame */
 // List-view benchmark in headless Chromium against the built page (dist/, served by `vite preview`): with N
 // records in module1, the time to enter the module, to apply one search keystroke and one sort click, each until
 // the next frame after the update. Prints medians; measures only, asserts nothing.
@@ -32,8 +32,22 @@ async function remplir(page, n) {
   await page.evaluate(
     ({ n, nomBase, table }) =>
       new Promise((resoudre, rejeter) => {
-        const matieres = ['Mathématiques', 'Physique-Chimie', 'SVT', 'Philosophie', 'Français', 'Histoire-Géographie'];
-        const chapitres = ['Intégrales', 'Probabilités', 'Mécanique', 'Génétique', 'Électricité', 'Dissertation'];
+        const matieres = [
+          'Mathématiques',
+          'Physique-Chimie',
+          'SVT',
+          'Philosophie',
+          'Français',
+          'Histoire-Géographie',
+        ];
+        const chapitres = [
+          'Intégrales',
+          'Probabilités',
+          'Mécanique',
+          'Génétique',
+          'Électricité',
+          'Dissertation',
+        ];
         const ouverture = indexedDB.open(nomBase);
         ouverture.onerror = () => rejeter(ouverture.error);
         ouverture.onsuccess = () => {
@@ -111,6 +125,28 @@ async function armer(page, type, selecteurPret) {
 
 const resultat = (page) => page.evaluate(() => window.__mesure);
 
+/** Reference: one raw IndexedDB getAll of the module table, the floor under any entry into the module. */
+function lectureBrute(page) {
+  return page.evaluate(
+    ({ nomBase, table }) =>
+      new Promise((resoudre, rejeter) => {
+        const debut = performance.now();
+        const ouverture = indexedDB.open(nomBase);
+        ouverture.onerror = () => rejeter(ouverture.error);
+        ouverture.onsuccess = () => {
+          const db = ouverture.result;
+          const requete = db.transaction(table).objectStore(table).getAll();
+          requete.onerror = () => rejeter(requete.error);
+          requete.onsuccess = () => {
+            db.close();
+            resoudre(performance.now() - debut);
+          };
+        };
+      }),
+    { nomBase: NOM_BASE, table: TABLE },
+  );
+}
+
 async function entrer(page, identifiant, pin) {
   await page.goto(adresse);
   const initialisation = page.getByTestId('ecran-initialisation');
@@ -136,12 +172,15 @@ try {
     const entrees = [];
     const frappes = [];
     const tris = [];
+    const lectures = [];
     const ligne = 'table.dorven-table tbody tr[data-ligne]';
     const laterale = page.getByRole('navigation', { name: 'Navigation latérale' });
     for (let r = 0; r < REPETITIONS; r += 1) {
-      // Module to module through the side bar: the dashboard's record count stays out of the measure.
-      await laterale.getByRole('button', { name: 'Planning de révisions et fiches' }).click();
-      await page.getByTestId('ecran-module-module2').waitFor();
+      lectures.push(await lectureBrute(page));
+      // From the audit screen through the side bar: neither the dashboard's record count nor another module's
+      // reference lists (they read this same table) are still running when the measure starts.
+      await laterale.getByRole('button', { name: 'Audit' }).click();
+      await page.getByTestId('ecran-journal').waitFor();
       await armer(page, 'click', ligne);
       await laterale.getByRole('button', { name: 'Matières, programme et chapitres' }).click();
       entrees.push(await resultat(page));
@@ -161,11 +200,15 @@ try {
       await page.getByRole('button', { name: new RegExp(`^${colonne}`) }).click();
       tris.push(await resultat(page));
     }
-    const ms = (v) => `${mediane(v).toFixed(1).padStart(7)} ms`;
+    const ligneMesure = (libelle, v) =>
+      console.log(
+        `    ${libelle.padEnd(44)}${mediane(v).toFixed(1).padStart(8)} ms   (max ${Math.max(...v).toFixed(0)} ms)`,
+      );
     console.log(`  ${String(n).padStart(6)} enregistrements :`);
-    console.log(`    entrer dans le module (liste affichée)    ${ms(entrees)}   (max ${Math.max(...entrees).toFixed(0)} ms)`);
-    console.log(`    une frappe dans la recherche              ${ms(frappes)}   (max ${Math.max(...frappes).toFixed(0)} ms)`);
-    console.log(`    un clic de tri sur un en-tête             ${ms(tris)}   (max ${Math.max(...tris).toFixed(0)} ms)`);
+    ligneMesure('entrer dans le module (liste affichée)', entrees);
+    ligneMesure('une frappe dans la recherche', frappes);
+    ligneMesure('un clic de tri sur un en-tête', tris);
+    ligneMesure('(référence) getAll IndexedDB brut', lectures);
     await contexte.close();
   }
 } finally {

@@ -9,6 +9,7 @@ APT_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   nlohmann-json3-dev libbrotli-dev brotli libgtest-dev libgmock-dev libssl-dev
   xvfb xauth chromium fonts-dejavu-core poppler-utils
+  wrk nginx curl
   nodejs npm
 )
 

@@ -1,12 +1,14 @@
 import { expect, test } from '@playwright/test';
 import type { Locator, Page } from '@playwright/test';
+import { entrerDansApplication } from './outils';
+import { ouvrirModule } from './outils-liste';
 
-// The date field is tried on the "Champs de saisie" panel, its label "Date d'essai" (required).
+// The date field is tried in the revision plan's creation form: "Date révision" is required.
 
 const INEXISTANTE = "La date 31/04/2027 n'existe pas dans le calendrier.";
 
 function champ(page: Page): Locator {
-  return page.getByRole('textbox', { name: "Date d'essai *" });
+  return page.getByRole('textbox', { name: /^Date révision/ });
 }
 
 function calendrier(page: Page): Locator {
@@ -14,14 +16,18 @@ function calendrier(page: Page): Locator {
 }
 
 async function ouvrirCalendrier(page: Page): Promise<void> {
-  await page.getByRole('button', { name: "Ouvrir le calendrier pour Date d'essai" }).click();
+  await page.getByRole('button', { name: /^Ouvrir le calendrier pour Date révision/ }).click();
   await expect(calendrier(page)).toBeVisible();
 }
 
 test.beforeEach(async ({ page }) => {
   await page.clock.setFixedTime(new Date(2026, 10, 20, 10, 0, 0));
-  await page.goto('./');
-  await expect(champ(page)).toBeVisible();
+  await entrerDansApplication(page);
+  await ouvrirModule(page, 'module2');
+  await page.getByRole('button', { name: /^Ajouter/ }).first().click();
+  // A new record starts on today's date; the cases below type into an empty field.
+  await expect(champ(page)).toHaveValue('20/11/2026');
+  await champ(page).fill('');
 });
 
 test('la saisie est mise en forme et vérifiée pendant la frappe puis en quittant le champ', async ({
@@ -106,7 +112,7 @@ test('le calendrier se ferme par Échap, une pression à l’extérieur, le reto
   expect(await page.evaluate(() => (window as unknown as { echapVus: number }).echapVus)).toBe(0);
 
   await ouvrirCalendrier(page);
-  await page.getByRole('heading', { name: 'Champs de saisie' }).click();
+  await page.getByRole('heading', { name: /^Nouveau/ }).click();
   await expect(calendrier(page)).toBeHidden();
 
   await ouvrirCalendrier(page);

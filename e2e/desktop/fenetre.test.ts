@@ -60,6 +60,18 @@ describe("la fenêtre de l'application de bureau", () => {
     ]);
   });
 
+  it('ne descend pas sous 360 × 560 et s’ouvre à 1200 × 800', async () => {
+    const taille = () =>
+      session.executer<[number, number]>('return [window.innerWidth, window.innerHeight];');
+    expect(await taille()).toEqual([1200, 800]);
+    await session.redimensionner(200, 300);
+    expect(await attendre(async () => ((await taille())[0] !== 1200 ? await taille() : null))).toEqual([
+      360, 560,
+    ]);
+    await session.redimensionner(1200, 800);
+    await attendre(async () => (await taille())[0] === 1200);
+  });
+
   it('est un contexte sécurisé avec Web Crypto', async () => {
     const contexte = await session.executer<Record<string, boolean>>(`return {
       securise: window.isSecureContext,

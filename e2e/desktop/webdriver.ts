@@ -55,6 +55,11 @@ export class SessionWebDriver {
     return requete<string>(`${this.base}/session/${this.id}/url`, 'GET');
   }
 
+  // Asks for a new outer size of the window; the answer is the size the window actually took.
+  redimensionner(width: number, height: number): Promise<{ width: number; height: number }> {
+    return requete(`${this.base}/session/${this.id}/window/rect`, 'POST', { width, height });
+  }
+
   // The web view's content as PNG bytes.
   async capture(): Promise<Buffer> {
     return Buffer.from(await requete<string>(`${this.base}/session/${this.id}/screenshot`, 'GET'), 'base64');

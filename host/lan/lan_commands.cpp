@@ -1,28 +1,70 @@
 #include "lan/lan_commands.hpp"
 
+#include "lan/access_routes.hpp"
+#include "lan/limits.hpp"
+#include "lan/mutations.hpp"
+#include "lan/server.hpp"
 #include "lan/wifi_runtime.hpp"
 
 namespace dorven::lan {
 
 namespace {
-constexpr char const* stopped_status =
-    R"({"actif":false,"ip":"127.0.0.1","port":47820,"revision":0,"sessions":[],"url_base":""})";
+
+std::string status_text(WifiRuntime& runtime) {
+    return runtime.with_api_context([&](ApiContext& context) {
+        return compact(status_json(context.state, runtime.running().load(), context.now_ms));
+    });
 }
 
-Result<std::string> demarrer_serveur_wifi(WifiRuntime&, app::AssetTable const&, std::uint16_t,
-                                          std::string const&) {
-    return Failure{"Impossible d'ouvrir le port Wi-Fi local : serveur indisponible"};
+} // namespace
+
+Result<std::string> demarrer_serveur_wifi(WifiRuntime& runtime, app::AssetTable const& assets,
+                                          std::uint16_t port, std::string const& snapshot_json) {
+    // An unreadable snapshot is not an error here: the server starts with the state it has.
+    Json const snapshot = Json::parse(snapshot_json, nullptr, false);
+    if (!snapshot.is_discarded()) {
+        runtime.with_api_context([&](ApiContext& context) {
+            apply_snapshot(context.state, snapshot);
+            load_state(context.state, context.data_folder, context.now_ms);
+            return 0;
+        });
+    }
+    if (!runtime.running().load()) {
+        Status started = runtime.server().start(&assets, port == 0 ? limits::default_port : port);
+        if (!started)
+            return Failure{started.error()};
+    }
+    return status_text(runtime);
 }
-void arreter_serveur_wifi(WifiRuntime&) {}
-std::string etat_serveur_wifi(WifiRuntime&) {
-    return stopped_status;
+
+void arreter_serveur_wifi(WifiRuntime& runtime) {
+    runtime.running().store(false);
 }
-Result<std::string> maj_snapshot_wifi(WifiRuntime&, std::string const&) {
-    return std::string{R"({"ok":true,"revision":0})"};
+
+std::string etat_serveur_wifi(WifiRuntime& runtime) {
+    return status_text(runtime);
 }
-std::string tirer_mutations_wifi(WifiRuntime&) {
-    return R"({"comptes_maj":[],"invitations_maj":[],"mutations":[],"revision":0,"sessions":[]})";
+
+Result<std::string> maj_snapshot_wifi(WifiRuntime& runtime, std::string const& snapshot_json) {
+    std::string cause;
+    auto const snapshot = parse_json(snapshot_json, cause);
+    if (!snapshot)
+        return Failure{"Snapshot JSON invalide : " + cause};
+    return runtime.with_api_context([&](ApiContext& context) {
+        apply_snapshot(context.state, *snapshot);
+        return compact(Json{{"ok", true}, {"revision", context.state.revision}});
+    });
 }
-void revoquer_session_wifi(WifiRuntime&, std::string const&) {}
+
+std::string tirer_mutations_wifi(WifiRuntime& runtime) {
+    return runtime.with_api_context([](ApiContext& context) { return pull_mutations(context); });
+}
+
+void revoquer_session_wifi(WifiRuntime& runtime, std::string const& token) {
+    runtime.with_api_context([&](ApiContext& context) {
+        revoke_from_owner(context, token);
+        return 0;
+    });
+}
 
 } // namespace dorven::lan

@@ -17,6 +17,7 @@ export function BarreLaterale({ entrees, replie, onAction }: Props) {
           type="button"
           className={`dorven-nav-btn${entree.actif ? ' actif' : ''}`}
           title={entree.libelle}
+          data-testid={`nav-${entree.cle}`}
           aria-current={entree.actif ? 'page' : undefined}
           onClick={() => onAction(entree.action)}
         >

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/application_context.hpp"
+#include "app/command_bridge.hpp"
+#include "app/result.hpp"
+
+namespace dorven::app {
+
+// Connects to the graphical display. Fails with the cause when there is none. The command line is
+// not handed to GTK: the program takes no arguments.
+Status start_display(ApplicationIdentity const& identity);
+
+// Opens the window with its persistent web view, serves the embedded page, answers the page's
+// commands, and runs the event loop on this thread until the window is closed. Fails, before any
+// window exists, when the storage folders cannot be prepared.
+Status run_shell(ApplicationContext const& context, CommandContext& commands);
+
+} // namespace dorven::app

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "lan/request.hpp"
+#include "lan/response.hpp"
+#include "lan/sessions.hpp"
+#include "lan/state_file.hpp"
+#include "lan/wifi_state.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace dorven::lan {
+
+// What an API route works with, all under the lock of `WifiRuntime`: the state, the time of the
+// request, where the state file goes and where tokens come from.
+struct ApiContext {
+    WifiState& state;
+    std::uint64_t now_ms;
+    std::optional<std::string> const& data_folder;
+    TokenSource const& tokens;
+
+    void save() const { save_state(state, data_folder); }
+};
+
+} // namespace dorven::lan

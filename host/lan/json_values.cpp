@@ -1,0 +1,105 @@
+#include "lan/json_values.hpp"
+
+#include "lan/limits.hpp"
+
+namespace dorven::lan {
+
+namespace {
+
+// Nesting depth of JSON text, counting brackets outside strings.
+bool nesting_within_limit(std::string_view text) {
+    std::size_t depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (char const c : text) {
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limits::max_json_depth)
+                return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string compact(Json const& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Json const* member(Json const& object, std::string_view name) {
+    if (!object.is_object())
+        return nullptr;
+    auto const found = object.find(name);
+    return found == object.end() ? nullptr : &*found;
+}
+
+std::string text_member(Json const& object, std::string_view name) {
+    Json const* value = member(object, name);
+    return (value != nullptr && value->is_string()) ? value->get<std::string>() : std::string{};
+}
+
+bool text_member_equals(Json const& object, std::string_view name, std::string_view value) {
+    Json const* found = member(object, name);
+    return found != nullptr && found->is_string() && found->get_ref<std::string const&>() == value;
+}
+
+void remove_records_with_id(Json& records, std::string_view id) {
+    if (!records.is_array())
+        return;
+    Json kept = Json::array();
+    for (Json& element : records) {
+        if (!text_member_equals(element, "id", id))
+            kept.push_back(std::move(element));
+    }
+    records = std::move(kept);
+}
+
+bool true_member(Json const& object, std::string_view name) {
+    Json const* value = member(object, name);
+    return value != nullptr && value->is_boolean() && value->get<bool>();
+}
+
+std::optional<std::uint64_t> non_negative_integer(Json const& value) {
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>();
+    if (value.is_number_integer() && value.get<std::int64_t>() >= 0)
+        return static_cast<std::uint64_t>(value.get<std::int64_t>());
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> non_negative_integer_member(Json const& object,
+                                                         std::string_view name) {
+    Json const* value = member(object, name);
+    return value == nullptr ? std::nullopt : non_negative_integer(*value);
+}
+
+Json parse_body_object(std::string_view body) {
+    if (!nesting_within_limit(body))
+        return Json::object();
+    Json parsed = Json::parse(body, nullptr, false);
+    return parsed.is_object() ? parsed : Json::object();
+}
+
+std::optional<Json> parse_json(std::string_view text, std::string& cause) {
+    try {
+        return Json::parse(text);
+    } catch (Json::exception const& error) {
+        cause = error.what();
+        return std::nullopt;
+    }
+}
+
+} // namespace dorven::lan

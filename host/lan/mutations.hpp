@@ -1,0 +1,18 @@
+#pragma once
+
+#include "lan/api_context.hpp"
+
+#include <string>
+
+// The collaborators' reads and writes of the server's copy, and the owner's pull of the accepted
+// changes.
+namespace dorven::lan {
+
+HttpResponse snapshot_route(HttpRequest const& request, ApiContext& context);
+HttpResponse mutate_route(HttpRequest const& request, ApiContext& context);
+
+// Takes the queue of accepted changes (and the account and invitation changes made by the server)
+// for the owner's page: {comptes_maj, invitations_maj, mutations, revision, sessions}.
+std::string pull_mutations(ApiContext& context);
+
+} // namespace dorven::lan

@@ -1,0 +1,105 @@
+#include "lan/page_files.hpp"
+
+#include "app/embedded_assets.hpp"
+#include "lan/text.hpp"
+#include "platform/atomic_file.hpp"
+
+#include <array>
+#include <utility>
+
+namespace dorven::lan {
+
+namespace {
+
+struct FileAnswer {
+    std::string content_type;
+    std::string bytes;
+};
+
+// Only paths inside the page: no ".." (and no NUL, which would cut the file name short), so neither
+// the embedded table nor the fall-back folder can be left.
+std::optional<FileAnswer> resolve_file(std::string_view path, PageSource const& source) {
+    while (path.starts_with('/'))
+        path.remove_prefix(1);
+    if (path.find("..") != std::string_view::npos || path.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    if (source.assets != nullptr) {
+        if (auto bytes = source.assets->read(path))
+            return FileAnswer{std::string{app::mime_type_for(path)}, std::move(*bytes)};
+    }
+    if (path.empty())
+        return std::nullopt;
+    auto bytes = platform::read_whole_file(source.dist_folder + "/" + std::string{path});
+    if (!bytes)
+        return std::nullopt;
+    return FileAnswer{std::string{content_type_for_path(path)}, std::move(*bytes)};
+}
+
+HttpResponse page_document(PageSource const& source) {
+    auto const file = resolve_file("index.html", source);
+    if (!file)
+        return text_response(404, plain_type, "index.html introuvable");
+    return text_response(200, html_type, mark_for_collaborator(sanitize_utf8(file->bytes)));
+}
+
+bool is_page_route(std::string_view path) {
+    return path == "/" || path == "/rejoindre-equipe" || path.starts_with("/rejoindre-equipe/");
+}
+
+} // namespace
+
+std::string_view content_type_for_path(std::string_view path) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 11> types{{
+        {".html", "text/html; charset=utf-8"},
+        {".js", "application/javascript; charset=utf-8"},
+        {".mjs", "application/javascript; charset=utf-8"},
+        {".css", "text/css; charset=utf-8"},
+        {".svg", "image/svg+xml"},
+        {".png", "image/png"},
+        {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},
+        {".json", "application/json; charset=utf-8"},
+        {".woff2", "font/woff2"},
+        {".ico", "image/x-icon"},
+    }};
+    for (auto const& [suffix, type] : types) {
+        if (ends_with_ignoring_ascii_case(path, suffix))
+            return type;
+    }
+    return "application/octet-stream";
+}
+
+std::string mark_for_collaborator(std::string_view html) {
+    constexpr std::string_view head_end = "</head>";
+    if (html.find(head_end) == std::string_view::npos)
+        return std::string{collaborator_marker} + std::string{html};
+    std::string out;
+    out.reserve(html.size() + collaborator_marker.size());
+    while (true) {
+        std::size_t const found = html.find(head_end);
+        if (found == std::string_view::npos)
+            break;
+        out.append(html.substr(0, found));
+        out.append(collaborator_marker);
+        out.append(head_end);
+        html.remove_prefix(found + head_end.size());
+    }
+    out.append(html);
+    return out;
+}
+
+HttpResponse serve_page_file(std::string_view path, PageSource const& source) {
+    if (is_page_route(path))
+        return page_document(source);
+    std::size_t const slash = path.rfind('/');
+    std::string_view const last_segment =
+        slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (last_segment.find('.') == std::string_view::npos)
+        return page_document(source);
+    auto file = resolve_file(path, source);
+    if (!file)
+        return text_response(404, plain_type, "Not Found");
+    return HttpResponse{200, std::move(file->content_type), std::move(file->bytes)};
+}
+
+} // namespace dorven::lan

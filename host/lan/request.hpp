@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The HTTP/1.1 request reader (RFC 9112 message syntax, reduced to what the collaborators' browsers
+// send): one request per connection, no chunked bodies, no keep-alive.
+namespace dorven::lan {
+
+struct HttpRequest {
+    std::string method; // case-sensitive: "GET", "HEAD", "POST", "OPTIONS", ...
+    std::string path;   // the target before its first "?", percent-decoded
+    std::string query;  // the target after its first "?", raw
+    std::string bearer_token;
+    std::string body;
+    std::string peer; // the peer's IPv4 address, filled in by the server loop
+};
+
+// The request line and the headers the server reads.
+struct RequestHead {
+    std::string method;
+    std::string path;
+    std::string query;
+    std::string bearer_token;
+    std::size_t content_length = 0;
+};
+
+// The head (the bytes before the empty line). Nothing when the request line has fewer than two
+// words.
+std::optional<RequestHead> parse_request_head(std::string_view head);
+
+// A Content-Length value: decimal digits with an optional leading "+"; anything else, or a number
+// beyond 64 bits, gives 0. The caller applies the body limit.
+std::uint64_t parse_content_length(std::string_view value);
+
+// Incremental reader fed with what the socket delivers, so that the reading rules can be tested and
+// fuzzed without a socket.
+class RequestReader {
+public:
+    enum class Step { read_more, complete, abandon };
+
+    // Adds bytes that arrived.
+    Step feed(std::string_view bytes);
+    // The peer closed, a read failed or timed out: a partial head is abandoned, a partial body is
+    // kept as it is.
+    Step peer_stopped();
+    // The request, once `complete` was answered.
+    HttpRequest take_request();
+
+private:
+    Step after_head();
+
+    std::string m_buffer;
+    std::size_t m_head_end = std::string::npos; // index just after the empty line
+    RequestHead m_head;
+};
+
+// Reads a whole request from bytes as if they arrived at once and the peer then stopped.
+std::optional<HttpRequest> read_request(std::string_view bytes);
+
+} // namespace dorven::lan

@@ -1,0 +1,95 @@
+#include "lan/router.hpp"
+
+#include "lan/access_routes.hpp"
+#include "lan/mutations.hpp"
+#include "lan/wifi_runtime.hpp"
+
+#include <array>
+#include <utility>
+
+namespace dorven::lan {
+
+namespace {
+
+struct RouteEntry {
+    std::string_view method;
+    std::string_view path;
+    Route route;
+};
+
+constexpr std::array<RouteEntry, 7> api_routes{{
+    {"GET", "/api/wifi/info", Route::info},
+    {"GET", "/api/wifi/salt", Route::salt},
+    {"POST", "/api/wifi/rejoindre", Route::join},
+    {"POST", "/api/wifi/login", Route::login},
+    {"POST", "/api/wifi/logout", Route::logout},
+    {"GET", "/api/wifi/snapshot", Route::snapshot},
+    {"POST", "/api/wifi/mutate", Route::mutate},
+}};
+
+HttpResponse info_route(WifiState const& state) {
+    Json const* name = member(state.structure, "nomOrganisme");
+    return json_response(200, Json{{"app_nom", state.app_nom},
+                                   {"app_version", state.app_version},
+                                   {"mode_principal", true},
+                                   {"revision", state.revision},
+                                   {"structure_nom", (name != nullptr && name->is_string())
+                                                         ? name->get<std::string>()
+                                                         : std::string{"Mon Entreprise"}}});
+}
+
+} // namespace
+
+Route resolve_route(std::string_view method, std::string_view path) {
+    if (method == "OPTIONS")
+        return Route::options;
+    for (RouteEntry const& entry : api_routes) {
+        if (entry.method == method && entry.path == path)
+            return entry.route;
+    }
+    if (method == "GET" || method == "HEAD")
+        return Route::page_file;
+    return Route::method_not_allowed;
+}
+
+HttpResponse answer_api(Route route, HttpRequest const& request, ApiContext& context) {
+    switch (route) {
+    case Route::info:
+        return info_route(context.state);
+    case Route::salt:
+        return salt_route(request, context);
+    case Route::join:
+        return join_route(request, context);
+    case Route::login:
+        return login_route(request, context);
+    case Route::logout:
+        return logout_route(request, context);
+    case Route::snapshot:
+        return snapshot_route(request, context);
+    case Route::mutate:
+        return mutate_route(request, context);
+    case Route::options:
+    case Route::page_file:
+    case Route::method_not_allowed:
+        break;
+    }
+    return text_response(405, plain_type, "Method Not Allowed");
+}
+
+HttpResponse answer_request(HttpRequest const& request, WifiRuntime& runtime,
+                            PageSource const& pages) {
+    Route const route = resolve_route(request.method, request.path);
+    switch (route) {
+    case Route::options:
+        return text_response(204, plain_type, "");
+    case Route::method_not_allowed:
+        return text_response(405, plain_type, "Method Not Allowed");
+    case Route::page_file:
+        return serve_page_file(request.path, pages);
+    default:
+        return runtime.with_api_context(
+            [&](ApiContext& context) { return answer_api(route, request, context); });
+    }
+}
+
+} // namespace dorven::lan

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "lan/api_context.hpp"
+#include "lan/page_files.hpp"
+
+#include <string_view>
+
+namespace dorven::lan {
+
+class WifiRuntime;
+
+enum class Route {
+    options,
+    info,
+    salt,
+    join,
+    login,
+    logout,
+    snapshot,
+    mutate,
+    page_file,
+    method_not_allowed,
+};
+
+// Paths are compared exactly after decoding, and each API path only with its own method; GET and
+// HEAD of anything else ask for the page's files.
+Route resolve_route(std::string_view method, std::string_view path);
+
+// The answer of an API route, with the lock held by the caller.
+HttpResponse answer_api(Route route, HttpRequest const& request, ApiContext& context);
+
+// The whole answer to one request: API routes take the runtime's lock, the page's files do not.
+HttpResponse answer_request(HttpRequest const& request, WifiRuntime& runtime,
+                            PageSource const& pages);
+
+} // namespace dorven::lan

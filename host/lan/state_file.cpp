@@ -1,0 +1,128 @@
+#include "lan/state_file.hpp"
+
+#include "lan/text.hpp"
+#include "platform/atomic_file.hpp"
+
+namespace dorven::lan {
+
+namespace {
+
+constexpr std::string_view default_folder = "com.dorven.app";
+
+bool is_kept_character(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '_' || c == '-' || c == '.';
+}
+
+bool is_usable_pending_change(Json const& mutation) {
+    if (!mutation.is_object() || text_member(mutation, "op_uuid").empty() ||
+        text_member(mutation, "table").empty())
+        return false;
+    std::string const type = text_member(mutation, "type");
+    if (type == "upsert") {
+        Json const* record = member(mutation, "record");
+        return record != nullptr && record->is_object();
+    }
+    return type == "delete" && !text_member(mutation, "id").empty();
+}
+
+} // namespace
+
+std::string state_folder_name(std::string_view identifiant_paquet) {
+    std::string const text = sanitize_utf8(identifiant_paquet);
+    std::string name;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto const byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            name += is_kept_character(text[i]) ? text[i] : '_';
+            continue;
+        }
+        // One "_" for the whole multi-byte character.
+        name += '_';
+        while (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80)
+            ++i;
+    }
+    std::size_t const first = name.find_first_not_of('.');
+    if (first == std::string::npos)
+        return std::string{default_folder};
+    name = name.substr(first, name.find_last_not_of('.') - first + 1);
+    if (name.empty() || name.find("..") != std::string::npos)
+        return std::string{default_folder};
+    return name;
+}
+
+std::optional<std::string> state_file_path(std::optional<std::string> const& data_folder,
+                                           std::string_view identifiant_paquet) {
+    if (!data_folder)
+        return std::nullopt;
+    return *data_folder + "/DORVEN/" + state_folder_name(identifiant_paquet) + "/wifi_state.json";
+}
+
+Json state_document(WifiState const& state) {
+    Json sessions = Json::array();
+    for (SessionWifi const& session : state.sessions)
+        sessions.push_back(session_for_file(session));
+    Json applied = Json::array();
+    for (std::string const& op_uuid : state.applied_op_uuids)
+        applied.push_back(op_uuid);
+    return Json{{"applied_op_uuids", std::move(applied)},
+                {"pending_mutations", state.pending_mutations},
+                {"revision", state.revision},
+                {"sessions", std::move(sessions)}};
+}
+
+void merge_state_document(WifiState& state, Json const& document, std::uint64_t now_ms) {
+    if (Json const* sessions = member(document, "sessions"); sessions && sessions->is_array()) {
+        state.sessions.clear();
+        for (Json const& stored : *sessions) {
+            auto session = session_from_file(stored);
+            if (session && is_restorable(*session, now_ms))
+                state.sessions.push_back(std::move(*session));
+        }
+    }
+    if (Json const* applied = member(document, "applied_op_uuids");
+        applied && applied->is_array()) {
+        state.applied_op_uuids.clear();
+        for (Json const& op_uuid : *applied) {
+            if (op_uuid.is_string())
+                state.applied_op_uuids.push_back(op_uuid.get<std::string>());
+        }
+    }
+    if (auto revision = non_negative_integer_member(document, "revision"))
+        state.revision = std::max(state.revision, *revision);
+    // Changes pending in memory are newer than the file's (every change to the queue is saved),
+    // so the file's queue only matters after a restart.
+    Json const* pending = member(document, "pending_mutations");
+    if (pending != nullptr && pending->is_array() && state.pending_mutations.empty()) {
+        for (Json const& mutation : *pending) {
+            if (!is_usable_pending_change(mutation))
+                continue;
+            replay_mutation(state.tables, mutation);
+            state.pending_mutations.push_back(mutation);
+            ++state.tables_generation;
+        }
+    }
+}
+
+void save_state(WifiState const& state, std::optional<std::string> const& data_folder) {
+    auto const path = state_file_path(data_folder, state.identifiant_paquet);
+    if (!path)
+        return;
+    (void)platform::replace_file_atomically(*path, compact(state_document(state)));
+}
+
+void load_state(WifiState& state, std::optional<std::string> const& data_folder,
+                std::uint64_t now_ms) {
+    auto const path = state_file_path(data_folder, state.identifiant_paquet);
+    if (!path)
+        return;
+    auto const text = platform::read_whole_file(*path);
+    if (!text)
+        return;
+    Json const document = Json::parse(*text, nullptr, false);
+    if (document.is_discarded())
+        return;
+    merge_state_document(state, document, now_ms);
+}
+
+} // namespace dorven::lan

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "lan/json_values.hpp"
+#include "lan/limits.hpp"
+#include "lan/sessions.hpp"
+#include "lan/throttle.hpp"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+// The LAN server's data: the owner's published copy, the collaborators' sessions and their
+// accepted changes. Every use happens with the one lock of `WifiRuntime` held.
+namespace dorven::lan {
+
+struct WifiState {
+    std::string app_nom = "DORVEN";
+    std::string app_version = "1.2.0";
+    std::string identifiant_paquet = "com.dorven.app";
+    Json structure = Json::object();
+    Json comptes = Json::array();
+    Json invitations = Json::array();
+    Json tables = Json::object(); // table name -> array of records
+    Json tombstones = Json::array();
+    std::vector<SessionWifi> sessions;
+    Json pending_mutations = Json::array();
+    std::deque<std::string> applied_op_uuids;
+    std::string ip = "127.0.0.1";
+    std::uint16_t port = limits::default_port;
+    std::uint64_t revision = 1;
+    bool comptes_dirty = false;
+    bool invitations_dirty = false;
+
+    // Raised by every change of `tables` or `tombstones`; the collaborators' copy is written once
+    // per generation rather than once per request (it is the large answer every browser polls).
+    std::uint64_t tables_generation = 0;
+    std::uint64_t cached_generation = 0;
+    std::string cached_tables_text;
+
+    // Not persisted: failed logins by identifier, wrong invitation codes by peer address.
+    FailureThrottle login_failures;
+    FailureThrottle join_failures;
+};
+
+// Merges a snapshot published by the owner's page. Members of the wrong JSON type are ignored one
+// by one; pending changes are replayed on new tables; sessions of removed or deactivated accounts
+// are closed.
+void apply_snapshot(WifiState& state, Json const& snapshot);
+
+// `,"tables":{...},"tombstones":[...]` as the collaborators' copy carries it, from the cache while
+// neither changed.
+std::string const& tables_and_tombstones_text(WifiState& state);
+
+// Applies one queued change to a table map (the replay of pending changes).
+void replay_mutation(Json& tables, Json const& mutation);
+
+// {actif, ip, port, revision, sessions (the active ones), url_base}.
+Json status_json(WifiState const& state, bool running, std::uint64_t now_ms);
+
+// Copies of the active sessions, as the owner's page sees them.
+Json active_sessions(WifiState const& state, std::uint64_t now_ms);
+
+} // namespace dorven::lan

@@ -1,0 +1,60 @@
+// DORVEN Préparation Bac Pro: the native host. It owns the process and the one window, serves the
+// embedded page and answers the page's commands; everything else lives in the page.
+#include "app/application_context.hpp"
+#include "app/command_bridge.hpp"
+#include "app/shell.hpp"
+#include "lan/wifi_runtime.hpp"
+#include "platform/environment.hpp"
+#include "platform/process.hpp"
+#include "platform/thread.hpp"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int startup_failure = 101;
+constexpr std::size_t context_thread_stack = 8 * 1024 * 1024;
+
+int fail(std::string const& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return startup_failure;
+}
+
+} // namespace
+
+int main() {
+    using namespace dorven;
+
+    // The LAN server state exists, stopped, before the window; every command shares this instance.
+    lan::WifiRuntime wifi;
+
+    std::optional<Result<app::ApplicationContext>> built;
+    auto const started = platform::run_on_thread_with_stack(context_thread_stack, [&built] {
+        try {
+            built.emplace(app::build_application_context());
+        } catch (...) {
+            built.emplace(Failure{"mémoire insuffisante"});
+        }
+    });
+    if (!started)
+        return fail("unable to create thread with 8MiB stack");
+    if (!built || !built->ok())
+        return fail("Le contexte d'application généré a échoué lors de sa création : " +
+                    (built ? built->error() : std::string{"aucun résultat"}));
+    auto const& context = built->value();
+
+    app::CommandContext commands{
+        .wifi = wifi,
+        .assets = context.assets,
+        .user_folders = platform::read_user_folders,
+        .open = platform::open_with_default_application,
+    };
+    auto shell = app::start_display(context.identity);
+    if (shell)
+        shell = app::run_shell(context, commands);
+    if (!shell)
+        return fail("Erreur au démarrage de l'application DORVEN: " + shell.error());
+    return 0;
+}

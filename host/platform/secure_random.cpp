@@ -1,0 +1,23 @@
+#include "platform/secure_random.hpp"
+
+#include <sys/random.h>
+
+#include <cerrno>
+
+namespace dorven::platform {
+
+bool fill_secure_random(std::span<unsigned char> bytes) {
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        ssize_t const got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+} // namespace dorven::platform

@@ -1,0 +1,179 @@
+#include "lan/request.hpp"
+#include "lan/response.hpp"
+#include "lan/router.hpp"
+#include "lan/text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace dorven::lan {
+namespace {
+
+struct BearerCase {
+    std::string header;
+    std::string token;
+};
+
+class BearerToken : public ::testing::TestWithParam<BearerCase> {};
+
+TEST_P(BearerToken, IsReadFromTheTwoUsualSpellingsOnly) {
+    auto head =
+        parse_request_head("GET / HTTP/1.1\r\nAuthorization: " + GetParam().header + "\r\n");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->bearer_token, GetParam().token);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BearerToken,
+                         ::testing::Values(BearerCase{"Bearer abc", "abc"},
+                                           BearerCase{"bearer  x ", "x"},
+                                           BearerCase{"BEARER x", ""},
+                                           BearerCase{"Basic dXNlcg==", ""},
+                                           BearerCase{"Bearer", ""}, BearerCase{"Bearer    ", ""}));
+
+TEST(RequestHead, LaterAuthorizationHeaderReplacesTheEarlierOne) {
+    auto head = parse_request_head(
+        "GET / HTTP/1.1\nauthorization: Bearer first\r\nAUTHORIZATION:Bearer second\r\n");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->bearer_token, "second");
+}
+
+struct LengthCase {
+    std::string value;
+    std::uint64_t length;
+};
+
+class ContentLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(ContentLength, AcceptsOnlyPlainDecimalNumbers) {
+    EXPECT_EQ(parse_content_length(GetParam().value), GetParam().length);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ContentLength,
+                         ::testing::Values(LengthCase{"10", 10}, LengthCase{"+7", 7},
+                                           LengthCase{"+", 0}, LengthCase{"-", 0},
+                                           LengthCase{"-3", 0}, LengthCase{"1 0", 0},
+                                           LengthCase{"0x10", 0}, LengthCase{"", 0},
+                                           LengthCase{"18446744073709551615", UINT64_MAX},
+                                           LengthCase{"18446744073709551616", 0}));
+
+TEST(RequestHead, DeclaredLengthIsCutToTheBodyLimit) {
+    auto head = parse_request_head("POST /x HTTP/1.1\r\nContent-Length: 99999999\r\n");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->content_length, 4u * 1024 * 1024);
+}
+
+struct TargetCase {
+    std::string target;
+    std::string path;
+    std::string query;
+};
+
+class RequestTarget : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(RequestTarget, IsSplitAtTheFirstQuestionMarkAndThePathDecoded) {
+    auto head = parse_request_head("GET " + GetParam().target + " HTTP/1.1\r\n");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->path, GetParam().path);
+    EXPECT_EQ(head->query, GetParam().query);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RequestTarget,
+    ::testing::Values(TargetCase{"/assets/app.js?v=2", "/assets/app.js", "v=2"},
+                      TargetCase{"/a+b%20c", "/a b c", ""},
+                      TargetCase{"/x?a=1?b=%20", "/x", "a=1?b=%20"},
+                      TargetCase{"/100%", "/100%", ""}, TargetCase{"/%4", "/%4", ""},
+                      TargetCase{"/%zz%41", "/%zzA", ""},
+                      TargetCase{"/%C3%A9l%C3%A8ve", "/\xC3\xA9l\xC3\xA8ve", ""},
+                      TargetCase{"/%FF", "/\xEF\xBF\xBD", ""}));
+
+TEST(RequestHead, RequestLineWithFewerThanTwoWordsIsRefused) {
+    EXPECT_FALSE(parse_request_head("GET\r\nHost: x\r\n"));
+    EXPECT_FALSE(parse_request_head(""));
+}
+
+TEST(RequestReader, KeepsAPartialBodyWhenThePeerStops) {
+    RequestReader reader;
+    EXPECT_EQ(reader.feed("POST /api/wifi/login HTTP/1.1\r\nContent-Length: 10\r\n\r\nabcd"),
+              RequestReader::Step::read_more);
+    EXPECT_EQ(reader.peer_stopped(), RequestReader::Step::complete);
+    HttpRequest const request = reader.take_request();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.body, "abcd");
+}
+
+TEST(RequestReader, CutsTheBodyToTheDeclaredLength) {
+    auto request = read_request("POST /x HTTP/1.1\r\nContent-Length: 3\r\n\r\nabcdef");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->body, "abc");
+}
+
+TEST(RequestReader, FindsTheEmptyLineAcrossChunkBoundaries) {
+    RequestReader reader;
+    EXPECT_EQ(reader.feed("GET / HTTP/1.1\r\n\r"), RequestReader::Step::read_more);
+    EXPECT_EQ(reader.feed("\n"), RequestReader::Step::complete);
+}
+
+TEST(RequestReader, AbandonsAHeadThatNeverEnds) {
+    RequestReader reader;
+    std::string const line = "X-Filler: " + std::string(1000, 'a') + "\r\n";
+    RequestReader::Step step = reader.feed("GET / HTTP/1.1\r\n");
+    while (step == RequestReader::Step::read_more)
+        step = reader.feed(line);
+    EXPECT_EQ(step, RequestReader::Step::abandon);
+    EXPECT_FALSE(read_request("GET / HTTP/1.1\r\nHost: x\r\n"));
+}
+
+struct RouteCase {
+    std::string method;
+    std::string path;
+    Route route;
+};
+
+class RouteTable : public ::testing::TestWithParam<RouteCase> {};
+
+TEST_P(RouteTable, MatchesEachPathOnlyWithItsMethod) {
+    EXPECT_EQ(resolve_route(GetParam().method, GetParam().path), GetParam().route);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RouteTable,
+    ::testing::Values(RouteCase{"OPTIONS", "/api/wifi/mutate", Route::options},
+                      RouteCase{"GET", "/api/wifi/info", Route::info},
+                      RouteCase{"POST", "/api/wifi/info", Route::method_not_allowed},
+                      RouteCase{"POST", "/api/wifi/salt", Route::method_not_allowed},
+                      RouteCase{"POST", "/api/wifi/snapshot", Route::method_not_allowed},
+                      RouteCase{"POST", "/inconnu", Route::method_not_allowed},
+                      RouteCase{"GET", "/api/wifi/login", Route::page_file},
+                      RouteCase{"HEAD", "/api/wifi/info", Route::page_file},
+                      RouteCase{"get", "/api/wifi/info", Route::method_not_allowed},
+                      RouteCase{"DELETE", "/", Route::method_not_allowed},
+                      RouteCase{"POST", "/api/wifi/mutate", Route::mutate},
+                      RouteCase{"POST", "/api/wifi/rejoindre", Route::join},
+                      RouteCase{"GET", "/api/wifi/snapshot/", Route::page_file}));
+
+TEST(Response, HasExactlyTheFixedHeaders) {
+    HttpResponse const response = json_response(409, Json{{"ok", false}, {"b", 1}});
+    EXPECT_EQ(serialize_response(response, BodyPolicy::include),
+              "HTTP/1.1 409 Conflict\r\nContent-Type: application/json; charset=utf-8\r\n"
+              "Content-Length: 18\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n"
+              "{\"b\":1,\"ok\":false}");
+    EXPECT_EQ(serialize_response(text_response(418, plain_type, "x"), BodyPolicy::omit),
+              "HTTP/1.1 418 Internal Server Error\r\nContent-Type: text/plain\r\n"
+              "Content-Length: 1\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n");
+}
+
+TEST(Text, LowerCasesIdentifiersBeyondAscii) {
+    EXPECT_EQ(to_lower("ÉLÈVE Ÿ Œuvre ĲK ΣΑ ДОМ"), "élève ÿ œuvre ĳk σα дом");
+    EXPECT_EQ(to_lower("a\xFF"), "a\xEF\xBF\xBD");
+}
+
+TEST(Text, SanitisesEachMaximalInvalidSubpart) {
+    EXPECT_EQ(sanitize_utf8("a\xE2\x82z"), "a\xEF\xBF\xBDz");
+    EXPECT_EQ(sanitize_utf8("\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(sanitize_utf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+} // namespace
+} // namespace dorven::lan

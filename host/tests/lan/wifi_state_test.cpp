@@ -1,0 +1,211 @@
+#include "lan/lan_commands.hpp"
+#include "lan/sessions.hpp"
+#include "lan/state_file.hpp"
+#include "lan/wifi_runtime.hpp"
+#include "lan/wifi_state.hpp"
+#include "lan_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace dorven::lan {
+namespace {
+
+SessionWifi session_of(std::string compte_id, std::uint64_t now) {
+    SessionWifi session;
+    session.token = std::string(64, 'a');
+    session.token_sha256 = sha256_hex(session.token);
+    session.compte_id = std::move(compte_id);
+    session.cree_le_ms = now;
+    session.derniere_activite_ms = now;
+    session.expire_le_ms = now + 86'400'000;
+    return session;
+}
+
+Json accounts(std::initializer_list<std::pair<char const*, bool>> entries) {
+    Json out = Json::array();
+    for (auto const& [id, actif] : entries)
+        out.push_back(Json{{"id", id}, {"actif", actif}});
+    return out;
+}
+
+TEST(WifiStatus, BeforeAnyStartIsTheStoppedDefault) {
+    WifiRuntime runtime{RuntimeOptions{}};
+    EXPECT_EQ(
+        etat_serveur_wifi(runtime),
+        R"({"actif":false,"ip":"127.0.0.1","port":47820,"revision":1,"sessions":[],"url_base":""})");
+}
+
+TEST(WifiSnapshot, EmptyObjectOnlyRaisesTheRevision) {
+    WifiRuntime runtime{RuntimeOptions{}};
+    auto const answer = maj_snapshot_wifi(runtime, "{}");
+    ASSERT_TRUE(answer.ok());
+    EXPECT_EQ(answer.value(), R"({"ok":true,"revision":2})");
+    EXPECT_EQ(Json::parse(etat_serveur_wifi(runtime))["revision"], 2);
+}
+
+TEST(WifiSnapshot, InvalidTextIsRefusedWithTheParserCause) {
+    WifiRuntime runtime{RuntimeOptions{}};
+    auto const answer = maj_snapshot_wifi(runtime, "{pas du json");
+    ASSERT_FALSE(answer.ok());
+    EXPECT_TRUE(answer.error().starts_with("Snapshot JSON invalide : ")) << answer.error();
+    EXPECT_GT(answer.error().size(), std::string{"Snapshot JSON invalide : "}.size());
+}
+
+TEST(WifiSnapshot, MembersOfTheWrongTypeAreIgnoredOneByOne) {
+    WifiState state;
+    apply_snapshot(state, Json{{"app_nom", 3},
+                               {"app_version", "2.0"},
+                               {"structure", "x"},
+                               {"tables", Json::array()},
+                               {"tombstones", {{{"id", "t"}}}}});
+    EXPECT_EQ(state.app_nom, "DORVEN");
+    EXPECT_EQ(state.app_version, "2.0");
+    EXPECT_EQ(state.structure, Json::object());
+    EXPECT_EQ(state.tables, Json::object());
+    EXPECT_EQ(state.tombstones.size(), 1u);
+}
+
+struct RevocationCase {
+    std::string name;
+    Json comptes;
+    bool comptes_dirty;
+    std::vector<bool> revoked; // sessions of c1 and c2
+};
+
+class SessionRevocationBySnapshot : public ::testing::TestWithParam<RevocationCase> {};
+
+TEST_P(SessionRevocationBySnapshot, ClosesSessionsWhoseAccountIsGoneOrInactive) {
+    WifiState state;
+    state.sessions = {session_of("c1", 1000), session_of("c2", 1000)};
+    state.comptes = accounts({{"c1", true}, {"c2", true}});
+    state.comptes_dirty = GetParam().comptes_dirty;
+    apply_snapshot(state, Json{{"comptes", GetParam().comptes}});
+    EXPECT_EQ(state.sessions[0].revoquee, GetParam().revoked[0]);
+    EXPECT_EQ(state.sessions[1].revoquee, GetParam().revoked[1]);
+    EXPECT_EQ(state.comptes.size(), GetParam().comptes_dirty ? 2u : GetParam().comptes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SessionRevocationBySnapshot,
+    ::testing::Values(
+        RevocationCase{"AccountRemoved", accounts({{"c1", true}}), false, {false, true}},
+        RevocationCase{
+            "AccountDeactivated", accounts({{"c1", false}, {"c2", true}}), false, {true, false}},
+        RevocationCase{"EmptyList", Json::array(), false, {true, true}},
+        RevocationCase{"DirtyAccountsIgnored", Json::array(), true, {false, false}}),
+    [](auto const& info) { return info.param.name; });
+
+TEST(WifiSnapshot, DirtyInvitationsAreNotOverwritten) {
+    WifiState state;
+    state.invitations = Json::array({{{"code", "1"}, {"statut", "reservee"}}});
+    state.invitations_dirty = true;
+    apply_snapshot(state, Json{{"invitations", Json::array()}});
+    EXPECT_EQ(state.invitations.size(), 1u);
+}
+
+TEST(WifiSnapshot, PendingChangesAreReplayedIntoAMissingTable) {
+    WifiState state;
+    Json const record{{"id", "r1"}, {"montant", 12}};
+    state.pending_mutations.push_back(
+        Json{{"op_uuid", "o1"}, {"type", "upsert"}, {"table", "budget_bac"}, {"record", record}});
+    state.pending_mutations.push_back(
+        Json{{"op_uuid", "o2"}, {"type", "delete"}, {"table", "revisions"}, {"id", "x"}});
+    apply_snapshot(state, Json{{"tables", {{"revisions", {{{"id", "x"}}, {{"id", "y"}}}}}}});
+    EXPECT_EQ(state.tables["budget_bac"], Json::array({record}));
+    EXPECT_EQ(state.tables["revisions"], Json::array({{{"id", "y"}}}));
+}
+
+struct FolderCase {
+    std::string identifiant;
+    std::string folder;
+};
+
+class StateFolderName : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(StateFolderName, StaysInsideTheDorvenFolder) {
+    EXPECT_EQ(state_folder_name(GetParam().identifiant), GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StateFolderName,
+    ::testing::Values(FolderCase{"..ab/cd..", "ab_cd"}, FolderCase{"a..b", "com.dorven.app"},
+                      FolderCase{"...", "com.dorven.app"}, FolderCase{"", "com.dorven.app"},
+                      FolderCase{"com.dorven.app", "com.dorven.app"},
+                      FolderCase{"Élève 1_x-y", "_l_ve 1_x-y"}, FolderCase{"a/b", "a_b"}));
+
+TEST(StateFile, LivesUnderTheUserDataFolderOnlyWhenThereIsOne) {
+    EXPECT_EQ(state_file_path(std::string{"/home/u/.local/share"}, "..ab/cd.."),
+              "/home/u/.local/share/DORVEN/ab_cd/wifi_state.json");
+    EXPECT_FALSE(state_file_path(std::nullopt, "com.dorven.app"));
+}
+
+TEST(StateFile, MergeKeepsRestorableSessionsAndTheLargerRevision) {
+    std::uint64_t const now = 5'000'000;
+    SessionWifi open = session_of("c1", now - 1000);
+    SessionWifi expired = session_of("c2", now - 86'400'001);
+    SessionWifi closed = session_of("c3", now);
+    closed.revoquee = true;
+    Json document{{"revision", 40},
+                  {"applied_op_uuids", {"a", 3, "b"}},
+                  {"sessions",
+                   {session_for_file(open), session_for_file(expired), session_for_file(closed),
+                    "not a session"}}};
+    WifiState state;
+    state.revision = 3;
+    merge_state_document(state, document, now);
+    EXPECT_EQ(state.revision, 40u);
+    EXPECT_EQ(state.applied_op_uuids, (std::deque<std::string>{"a", "b"}));
+    ASSERT_EQ(state.sessions.size(), 1u);
+    EXPECT_EQ(state.sessions[0].compte_id, "c1");
+    EXPECT_TRUE(state.sessions[0].token.empty());
+
+    state.revision = 50;
+    merge_state_document(state, document, now);
+    EXPECT_EQ(state.revision, 50u);
+}
+
+TEST(StateFile, NeverHoldsAUsableToken) {
+    WifiState state;
+    state.sessions = {session_of("c1", 1000)};
+    std::string const text = compact(state_document(state));
+    EXPECT_EQ(text.find(std::string(64, 'a')), std::string::npos);
+    EXPECT_NE(text.find(sha256_hex(std::string(64, 'a'))), std::string::npos);
+}
+
+TEST(StateFile, RoundTripRestoresPendingChangesOnTheTables) {
+    testing::TemporaryFolder folder;
+    std::optional<std::string> const data = folder.path().string();
+    WifiState before;
+    before.revision = 12;
+    before.applied_op_uuids = {"o1"};
+    before.pending_mutations.push_back(Json{{"op_uuid", "o1"},
+                                            {"type", "upsert"},
+                                            {"table", "budget_bac"},
+                                            {"record", {{"id", "r1"}}},
+                                            {"utilisateur", "gestion"}});
+    save_state(before, data);
+    std::ifstream file{folder.path() / "DORVEN" / "com.dorven.app" / "wifi_state.json"};
+    ASSERT_TRUE(file);
+
+    WifiState after;
+    apply_snapshot(after, Json{{"tables", {{"budget_bac", Json::array()}}}});
+    load_state(after, data, 1000);
+    EXPECT_EQ(after.revision, 12u);
+    EXPECT_EQ(after.pending_mutations, before.pending_mutations);
+    EXPECT_EQ(after.tables["budget_bac"], Json::array({{{"id", "r1"}}}));
+}
+
+TEST(StateFile, MalformedFileChangesNothing) {
+    testing::TemporaryFolder folder;
+    std::filesystem::create_directories(folder.path() / "DORVEN" / "com.dorven.app");
+    std::ofstream{folder.path() / "DORVEN" / "com.dorven.app" / "wifi_state.json"} << "{oops";
+    WifiState state;
+    load_state(state, folder.path().string(), 1000);
+    EXPECT_EQ(state.revision, 1u);
+    EXPECT_TRUE(state.sessions.empty());
+}
+
+} // namespace
+} // namespace dorven::lan
