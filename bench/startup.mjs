@@ -2,8 +2,8 @@
 // launching the executable to the page's first render, and the peak memory of the whole
 // application (user-interface, web and network processes, summed as PSS from
 // /proc/PID/smaps_rollup). Prints the median and the spread over several runs; asserts nothing.
-// It launches the automation build through WebKitWebDriver, the only way to read the paint time
-// from outside; the delivered build runs the same code apart from the automation hooks.
+// It launches the automation build through WebKitWebDriver, which marks the first render for it
+// (window.__DORVEN_PREMIER_RENDU__); the delivered build runs the same code without the hooks.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -101,19 +101,21 @@ async function unLancement() {
   const executer = (script) =>
     requete(`${base}/session/${sessionId}/execute/sync`, 'POST', { script, args: [] });
 
-  // WebKitGTK exposes no paint timing: the first render is the first poll that finds the page's
-  // root filled (polls are a few milliseconds apart). DOMContentLoaded comes from navigation timing.
-  let rendu = null;
-  while (rendu === null) {
-    rendu = await executer(`
-      if (!document.querySelector('#root > *')) return null;
+  // The page's clock cannot be compared with this one directly, so each mark is read as "so long
+  // before now" and placed on this clock at the middle of the poll that read it (a few ms at most).
+  let marques = null;
+  while (marques === null) {
+    const avant = Date.now();
+    const lues = await executer(`
+      if (window.__DORVEN_PREMIER_RENDU__ === undefined) return null;
       const navigation = performance.getEntriesByType('navigation')[0];
-      return { pret: navigation ? performance.timeOrigin + navigation.domContentLoadedEventEnd : 0 };`).catch(
-      () => null,
-    );
-    if (rendu === null) await attendre(5);
+      const maintenant = performance.now();
+      return { rendu: maintenant - window.__DORVEN_PREMIER_RENDU__,
+               pret: maintenant - navigation.domContentLoadedEventEnd };`).catch(() => null);
+    const milieu = (avant + Date.now()) / 2;
+    if (lues) marques = { rendu: milieu - lues.rendu, pret: milieu - lues.pret };
+    else await attendre(20);
   }
-  const premierRendu = Date.now();
 
   const processus = descendants(pilote.pid);
   let pic = 0;
@@ -127,7 +129,7 @@ async function unLancement() {
   }
   await requete(`${base}/session/${sessionId}`, 'DELETE');
   while (descendants(pilote.pid).length > 0) await attendre(20);
-  return { demarrageMs: premierRendu - debut, documentPretMs: rendu.pret - debut, picMo: pic / 1024 };
+  return { demarrageMs: marques.rendu - debut, documentPretMs: marques.pret - debut, picMo: pic / 1024 };
 }
 
 try {
