@@ -10,6 +10,15 @@ function copierRessourcesFixes(): Plugin {
   return {
     name: 'dorven-ressources-fixes',
     apply: 'build',
+    enforce: 'post',
+    // The site icon keeps its fixed name: Vite would otherwise emit a hashed copy under assets/.
+    generateBundle(_options, bundle) {
+      for (const [nom, sortie] of Object.entries(bundle)) {
+        if (/^assets\/favicon-[^/]+\.svg$/.test(nom)) delete bundle[nom];
+        else if (nom === 'index.html' && sortie.type === 'asset')
+          sortie.source = String(sortie.source).replace(/\.\/assets\/favicon-[^"]+\.svg/, './favicon.svg');
+      }
+    },
     closeBundle() {
       const dist = resolve(racine, 'dist');
       for (const chemin of ['icones', 'medias', 'favicon.svg']) {

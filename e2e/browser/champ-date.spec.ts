@@ -112,7 +112,7 @@ test('le calendrier se ferme par Échap, une pression à l’extérieur, le reto
   expect(await page.evaluate(() => (window as unknown as { echapVus: number }).echapVus)).toBe(0);
 
   await ouvrirCalendrier(page);
-  await page.getByRole('heading', { name: /^Nouveau/ }).click();
+  await page.getByRole('heading', { name: /^Enregistrer — / }).click();
   await expect(calendrier(page)).toBeHidden();
 
   await ouvrirCalendrier(page);
