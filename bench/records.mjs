@@ -1,4 +1,4 @@
-/* global process, console, window */
+/* global window */
 // Record-write benchmark in Chromium against real IndexedDB: builds a small page around the engine, serves it,
 // runs it in headless Chromium and prints throughput. Measures only; asserts nothing.
 import { mkdtempSync, rmSync } from 'node:fs';

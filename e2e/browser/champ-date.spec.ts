@@ -24,7 +24,10 @@ test.beforeEach(async ({ page }) => {
   await page.clock.setFixedTime(new Date(2026, 10, 20, 10, 0, 0));
   await entrerDansApplication(page);
   await ouvrirModule(page, 'module2');
-  await page.getByRole('button', { name: /^Ajouter/ }).first().click();
+  await page
+    .getByRole('button', { name: /^Ajouter/ })
+    .first()
+    .click();
   // A new record starts on today's date; the cases below type into an empty field.
   await expect(champ(page)).toHaveValue('20/11/2026');
   await champ(page).fill('');
