@@ -3,6 +3,7 @@
 import type { ValeursEnregistrement } from '../definition';
 import { MODULES } from '../definition';
 import { base, contexteBase } from './base';
+import { lireTableEnCache, noterEcriture, noterSuppression } from './cache-tables';
 import { construireEnregistrement, identifiantsEcriture } from './enveloppe';
 import { enFile } from './file-ecriture';
 import { fusionnerListes, retirerMarqueurs } from './fusion-tombstones';
@@ -24,8 +25,9 @@ export async function ecrireEnregistrement(
   const tableModule = db.tableModule(table);
   const maintenant = sources.maintenant().toISOString();
   const identifiants = identifiantsEcriture(valeurs, sources.nouvelUuid);
-  return enFile(() =>
-    db.transaction('rw', [tableModule, db.journal, db.meta], async () => {
+  return enFile(async () => {
+    let ecrit: Enregistrement | undefined;
+    const resultat = await db.transaction('rw', [tableModule, db.journal, db.meta], async () => {
       const stocke = await tableModule.get(identifiants.id);
       if (stocke && stocke.op_uuid === identifiants.opUuid) return stocke;
       const enregistrement = construireEnregistrement(stocke, valeurs, {
@@ -44,9 +46,12 @@ export async function ecrireEnregistrement(
           details: `version=${enregistrement.version_enregistrement}`,
         });
       }
+      ecrit = enregistrement;
       return enregistrement;
-    }),
-  );
+    });
+    if (ecrit) noterEcriture(db, table, ecrit);
+    return resultat;
+  });
 }
 
 /** Deletes the given ids and leaves a marker for each, found or not; returns the number of ids given. */
@@ -60,8 +65,8 @@ export async function supprimerEnregistrements(
   const tableModule = db.tableModule(table);
   const deletedAt = sources.maintenant().toISOString();
   const cles = ids.map(String);
-  await enFile(() =>
-    db.transaction('rw', [tableModule, db.journal, db.meta], async () => {
+  await enFile(async () => {
+    await db.transaction('rw', [tableModule, db.journal, db.meta], async () => {
       await tableModule.bulkDelete(cles);
       const marqueurs = cles.map((id) => ({ table, id, deleted_at: deletedAt, deleted_by: utilisateur }));
       await stockerTombstones(fusionnerListes(await lireTombstonesStockes(), marqueurs));
@@ -71,25 +76,32 @@ export async function supprimerEnregistrements(
         cible: table,
         details: `nb=${ids.length}`,
       });
-    }),
-  );
+    });
+    noterSuppression(db, table, cles);
+  });
   return ids.length;
 }
 
-/** Records of one table, training records included (callers filter by mode). */
-export function lireEnregistrements(table: string): Promise<Enregistrement[]> {
-  return base().tableModule(table).toArray();
+/**
+ * Records of one table in key order, training records included (callers filter by mode). The array is the
+ * caller's own; the records are shared with the cache and frozen.
+ */
+export async function lireEnregistrements(table: string): Promise<Enregistrement[]> {
+  return [...(await lireTableEnCache(base(), table))];
 }
 
-/** Per module id, the number of records that are not training records, examples included. */
+/**
+ * Per module id, the number of records that are not training records, examples included. Counting reads each
+ * table through the cache, so the entry into a module that follows finds its table in memory.
+ */
 export async function compterEnregistrements(): Promise<Record<string, number>> {
   const db = base();
   const comptes: Record<string, number> = {};
   for (const module of MODULES) {
-    comptes[module.id] = await db
-      .tableModule(module.table)
-      .filter((e) => e.est_formation !== true)
-      .count();
+    const lignes = await lireTableEnCache(db, module.table);
+    let nombre = 0;
+    for (const e of lignes) if (e.est_formation !== true) nombre += 1;
+    comptes[module.id] = nombre;
   }
   return comptes;
 }

@@ -1,6 +1,7 @@
 // Replacing the module tables and the organisation identity from a restored backup.
 import { MODULES } from '../definition';
 import { base } from './base';
+import { noterTablesModifiees } from './cache-tables';
 import { enFile } from './file-ecriture';
 import { ajouterDansTransaction } from './journal';
 
@@ -24,8 +25,9 @@ export async function restaurerTables(donnees: unknown, utilisateur: string): Pr
   const db = base();
   const charge = estObjet(donnees) ? donnees : {};
   const tables = MODULES.map((m) => db.tableModule(m.table));
-  return enFile(() =>
-    db.transaction('rw', [...tables, db.parametres, db.journal], async () => {
+  const restaurees = tables.filter((t) => Array.isArray(charge[t.name])).map((t) => t.name);
+  return enFile(async () => {
+    const resultat = await db.transaction('rw', [...tables, db.parametres, db.journal], async () => {
       let tablesRestaurees = 0;
       let lignesRestaurees = 0;
       for (const table of tables) {
@@ -45,6 +47,8 @@ export async function restaurerTables(donnees: unknown, utilisateur: string): Pr
         details: `tables=${tablesRestaurees};lignes=${lignesRestaurees}`,
       });
       return { tablesRestaurees, lignesRestaurees, structure };
-    }),
-  );
+    });
+    noterTablesModifiees(db, restaurees);
+    return resultat;
+  });
 }

@@ -1,6 +1,7 @@
 // Deletion markers in the `meta` table, and their application to the module tables.
 import { moduleParTable } from '../definition';
 import { base } from './base';
+import { noterTablesModifiees } from './cache-tables';
 import { enFile } from './file-ecriture';
 import { CLE_TOMBSTONES, fusionnerListes, normaliserTombstones } from './fusion-tombstones';
 import { ajouterJournal } from './journal';
@@ -38,14 +39,22 @@ export function fusionnerTombstones(liste: readonly Tombstone[]): Promise<Tombst
 export async function appliquerTombstones(liste: readonly Tombstone[], utilisateur: string): Promise<number> {
   const marqueurs = normaliserTombstones(liste);
   if (marqueurs.length === 0) return 0;
+  const db = base();
   let supprimes = 0;
-  for (const m of marqueurs) {
-    if (!moduleParTable(m.table) || m.id === '') continue;
-    const table = base().tableModule(m.table);
-    if ((await table.get(m.id)) !== undefined) {
-      await table.delete(m.id);
-      supprimes += 1;
+  const modifiees = new Set<string>();
+  try {
+    for (const m of marqueurs) {
+      if (!moduleParTable(m.table) || m.id === '') continue;
+      const table = db.tableModule(m.table);
+      if ((await table.get(m.id)) !== undefined) {
+        modifiees.add(m.table);
+        await table.delete(m.id);
+        supprimes += 1;
+      }
     }
+  } finally {
+    // Each delete has committed on its own by now, even when a later one failed.
+    noterTablesModifiees(db, [...modifiees]);
   }
   await fusionnerTombstones(marqueurs);
   if (supprimes > 0) await ajouterJournal(utilisateur, 'SYNC_TOMBSTONES', 'sync_locale', `nb=${supprimes}`);
