@@ -106,11 +106,11 @@ report() { # label, LAN measure, nginx measure
   read -r lan_rps lan_p50 lan_p90 lan_p99 lan_errors <<<"$2"
   read -r ngx_rps ngx_p50 ngx_p90 ngx_p99 ngx_errors <<<"$3"
   ratio=$(awk -v a="$lan_rps" -v b="$ngx_rps" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
-  printf '%-26s %12s %10s %10s %10s %8s\n' "$1 (serveur LAN)" "$lan_rps" "$lan_p50" "$lan_p90" "$lan_p99" "$lan_errors"
-  printf '%-26s %12s %10s %10s %10s %8s\n' "$1 (nginx)" "$ngx_rps" "$ngx_p50" "$ngx_p90" "$ngx_p99" "$ngx_errors"
-  printf '%-26s %12s\n' "  rapport LAN / nginx" "$ratio"
+  printf '%-34s %12s %10s %10s %10s %8s\n' "$1 (serveur LAN)" "$lan_rps" "$lan_p50" "$lan_p90" "$lan_p99" "$lan_errors"
+  printf '%-34s %12s %10s %10s %10s %8s\n' "$1 (nginx)" "$ngx_rps" "$ngx_p50" "$ngx_p90" "$ngx_p99" "$ngx_errors"
+  printf '%-34s %12s\n' "  rapport LAN / nginx" "$ratio"
 }
 
-printf '%-26s %12s %10s %10s %10s %8s\n' "mesure" "requêtes/s" "p50" "p90" "p99" "non-2xx"
+printf '%-34s %12s %10s %10s %10s %8s\n' "mesure" "requêtes/s" "p50" "p90" "p99" "non-2xx"
 report "info" "$lan_info" "$nginx_info"
 report "snapshot ($((snapshot_bytes / 1024)) Kio)" "$lan_snapshot" "$nginx_snapshot"

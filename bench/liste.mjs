@@ -27,7 +27,7 @@ function mediane(valeurs) {
   return triees.length % 2 ? triees[milieu] : (triees[milieu - 1] + triees[milieu]) / 2;
 }
 
-/** Writes n module1 records straight into the page database, in one transaction. */
+/** Writes n module1 records straight into the page database, in one transaction, and announces the change. */
 async function remplir(page, n) {
   await page.evaluate(
     ({ n, nomBase, table }) =>
@@ -86,6 +86,11 @@ async function remplir(page, n) {
           }
           transaction.oncomplete = () => {
             db.close();
+            // Written past the page's engine, as another window would: announce it as that window would, so the
+            // page drops its in-memory copy of the table.
+            const canal = new BroadcastChannel('dorven-tables-modifiees');
+            canal.postMessage({ base: nomBase, tables: [table] });
+            canal.close();
             resoudre();
           };
           transaction.onerror = () => rejeter(transaction.error);

@@ -19,11 +19,19 @@ async function requete<T>(
         ouverture.onerror = () => rejeter(ouverture.error);
         ouverture.onsuccess = () => {
           const db = ouverture.result;
-          const magasin = db.transaction(table, mode).objectStore(table);
+          const transaction = db.transaction(table, mode);
+          const magasin = transaction.objectStore(table);
           const req = operation === 'getAll' ? magasin.getAll() : magasin.put(valeur);
           req.onerror = () => rejeter(req.error);
-          req.onsuccess = () => {
+          transaction.oncomplete = () => {
             db.close();
+            if (mode === 'readwrite') {
+              // Written past the page's engine, as another window would: announce it as that window would, so
+              // the page drops any in-memory copy of the table.
+              const canal = new BroadcastChannel('dorven-tables-modifiees');
+              canal.postMessage({ base: nomBase, tables: [table] });
+              canal.close();
+            }
             resoudre(req.result as T);
           };
         };

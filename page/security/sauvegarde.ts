@@ -2,7 +2,6 @@
 // dialog calls. Each returns the message the screen shows verbatim.
 import { APPLICATION, MODULES } from '../definition';
 import { contexteBase } from '../engine/base';
-import { lireEnregistrements } from '../engine/enregistrements';
 import { restaurerTables } from '../engine/restauration';
 import { texteVersBase64 } from '../documents/base64';
 import { enregistrerFichier } from '../documents/enregistrer-fichier';
@@ -80,9 +79,11 @@ export async function exporterSauvegarde(
   let nomFichier: string;
   let contenuBase64: string;
   try {
-    const maintenant = contexteBase().sources.maintenant();
+    const { db, sources } = contexteBase();
+    const maintenant = sources.maintenant();
+    // A backup is the last resort: it reads the database itself, never the in-memory copy of the tables.
     const tables: Record<string, unknown[]> = {};
-    for (const module of MODULES) tables[module.table] = await lireEnregistrements(module.table);
+    for (const module of MODULES) tables[module.table] = await db.tableModule(module.table).toArray();
     const payload = construirePayloadSauvegarde(structure, tables, maintenant.toISOString());
     const fichier = await chiffrerSauvegarde(
       payload,
