@@ -3,6 +3,9 @@
 #include "lan/text.hpp"
 #include "platform/atomic_file.hpp"
 
+#include <algorithm>
+#include <vector>
+
 namespace dorven::lan {
 
 namespace {
@@ -73,12 +76,27 @@ Json state_document(WifiState const& state) {
 
 void merge_state_document(WifiState& state, Json const& document, std::uint64_t now_ms) {
     if (Json const* sessions = member(document, "sessions"); sessions && sessions->is_array()) {
-        state.sessions.clear();
+        std::vector<SessionWifi> restored;
         for (Json const& stored : *sessions) {
             auto session = session_from_file(stored);
-            if (session && is_restorable(*session, now_ms))
-                state.sessions.push_back(std::move(*session));
+            if (!session || !is_restorable(*session, now_ms))
+                continue;
+            // A reload while the server runs (a second start) must not reopen a session closed
+            // in memory, nor forget its clear token and latest activity, which are not saved.
+            auto const known = std::find_if(
+                state.sessions.begin(), state.sessions.end(), [&](SessionWifi const& current) {
+                    return current.token_sha256 == session->token_sha256;
+                });
+            if (known != state.sessions.end()) {
+                if (known->revoquee)
+                    continue;
+                session->token = known->token;
+                session->derniere_activite_ms =
+                    std::max(session->derniere_activite_ms, known->derniere_activite_ms);
+            }
+            restored.push_back(std::move(*session));
         }
+        state.sessions = std::move(restored);
     }
     if (Json const* applied = member(document, "applied_op_uuids");
         applied && applied->is_array()) {

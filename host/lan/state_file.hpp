@@ -23,8 +23,9 @@ std::optional<std::string> state_file_path(std::optional<std::string> const& dat
 // page has not pulled yet are kept too, so that a restart does not lose them.
 Json state_document(WifiState const& state);
 
-// Merges a read document: restorable sessions, the remembered operation ids, the larger revision,
-// and, when nothing is pending in memory, the pending changes (replayed on the tables).
+// Merges a read document: restorable sessions (a session already closed in memory stays closed),
+// the remembered operation ids, the larger revision, and, when nothing is pending in memory, the
+// pending changes (replayed on the tables).
 void merge_state_document(WifiState& state, Json const& document, std::uint64_t now_ms);
 
 // Failures are ignored: the server works on without persistence.

@@ -166,6 +166,23 @@ TEST(StateFile, MergeKeepsRestorableSessionsAndTheLargerRevision) {
     EXPECT_EQ(state.revision, 50u);
 }
 
+TEST(StateFile, ReloadWhileRunningKeepsClosedSessionsClosedAndKnownTokens) {
+    std::uint64_t const now = 5'000'000;
+    SessionWifi closed = session_of("c1", now);
+    SessionWifi used = session_of("c2", now);
+    used.token = std::string(64, 'b');
+    used.token_sha256 = sha256_hex(used.token);
+    Json const document{{"sessions", {session_for_file(closed), session_for_file(used)}}};
+    WifiState state;
+    state.sessions = {closed, used};
+    state.sessions[0].revoquee = true;
+    state.sessions[1].derniere_activite_ms = now + 60'000;
+    merge_state_document(state, document, now + 60'000);
+    ASSERT_EQ(state.sessions.size(), 1u);
+    EXPECT_EQ(state.sessions[0].token, used.token);
+    EXPECT_EQ(state.sessions[0].derniere_activite_ms, now + 60'000);
+}
+
 TEST(StateFile, NeverHoldsAUsableToken) {
     WifiState state;
     state.sessions = {session_of("c1", 1000)};
