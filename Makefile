@@ -28,6 +28,7 @@ test: build build-asan
 	@bash scripts/run-tests.sh
 
 bench: build
+	@bash scripts/setup.sh --bench
 	@bash bench/run.sh
 
 fuzz: setup

@@ -15,7 +15,7 @@ harness=${LAN_BENCH_HARNESS:-build/dorven-lan-harness}
 fixture=bench/lan-fixture.mjs
 
 for tool in wrk nginx curl node; do
-  command -v "$tool" >/dev/null || { echo "banc LAN : $tool absent (scripts/setup.sh l'installe)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "banc LAN : $tool absent (make bench l'installe)" >&2; exit 1; }
 done
 [ -x "$harness" ] || { echo "banc LAN : $harness absent, lancez d'abord make build" >&2; exit 1; }
 

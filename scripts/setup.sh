@@ -9,9 +9,13 @@ APT_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   nlohmann-json3-dev libbrotli-dev brotli libgtest-dev libgmock-dev libssl-dev
   xvfb xauth chromium fonts-dejavu-core poppler-utils
-  wrk nginx curl
   nodejs npm
 )
+
+# Benchmarks only (`make bench`): load generator and the reference static server.
+if [ "${1:-}" = "--bench" ]; then
+  APT_PACKAGES+=(wrk nginx curl)
+fi
 
 missing=()
 for pkg in "${APT_PACKAGES[@]}"; do
