@@ -2,6 +2,8 @@
 # Runs every suite (checks, host tests plain and sanitized, page unit tests, browser tests, desktop tests),
 # keeps going after a failing suite, and ends with one line "N passed, N failed".
 set -uo pipefail
+# Plain output: the logs are read as text.
+export NO_COLOR=1 FORCE_COLOR=0
 cd "$(dirname "$0")/.."
 reports=.reports
 rm -rf "$reports" && mkdir -p "$reports"
