@@ -1,5 +1,5 @@
 # `cmake --install build` puts the delivered executable, its desktop entry and its icons where desktop
-# environments look for them (freedesktop.org desktop entry and icon theme specifications).
+# environments look for them (the freedesktop.org desktop entry and icon theme standards).
 include(GNUInstallDirs)
 install(TARGETS dorven-preparation-bac RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/com.dorven.preparation-bac.desktop
