@@ -11,6 +11,7 @@ import type { EtatTri } from '../../../engine/liste-tri';
 import type { Enregistrement } from '../../../engine/types';
 import { libelleChamp, styleAlignement, texteValeur, ValeurCellule, type CibleAlignement } from './cellules';
 import { useFenetreLignes } from './use-fenetre-lignes';
+import { EspaceurLignes } from './EspaceurLignes';
 
 interface ProprietesTableLarge {
   readonly colonnes: readonly DefinitionChamp[];
@@ -96,11 +97,7 @@ export function TableLarge(p: ProprietesTableLarge) {
           </tr>
         </thead>
         <tbody ref={corps}>
-          {fenetre.avant > 0 && (
-            <tr aria-hidden="true" className="dorven-espaceur">
-              <td colSpan={largeurTotale} style={{ height: fenetre.avant }} />
-            </tr>
-          )}
+          <EspaceurLignes hauteur={fenetre.avant} colonnes={largeurTotale} />
           {p.lignes.slice(fenetre.debut, fenetre.fin).map((enregistrement) => (
             <LigneLarge
               key={enregistrement.id}
@@ -120,11 +117,7 @@ export function TableLarge(p: ProprietesTableLarge) {
               onModifier={p.onModifier}
             />
           ))}
-          {fenetre.apres > 0 && (
-            <tr aria-hidden="true" className="dorven-espaceur">
-              <td colSpan={largeurTotale} style={{ height: fenetre.apres }} />
-            </tr>
-          )}
+          <EspaceurLignes hauteur={fenetre.apres} colonnes={largeurTotale} />
         </tbody>
       </table>
     </div>

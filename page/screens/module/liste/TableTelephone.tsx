@@ -15,6 +15,7 @@ import type { Enregistrement } from '../../../engine/types';
 import { BadgeStatut, texteValeur } from './cellules';
 import { MenuActionsLigne, type ActionsLigne } from './MenuActionsLigne';
 import { useFenetreLignes } from './use-fenetre-lignes';
+import { EspaceurLignes } from './EspaceurLignes';
 
 interface ProprietesTableTelephone extends ActionsLigne {
   readonly colonnes: readonly DefinitionChamp[];
@@ -88,11 +89,7 @@ export function TableTelephone(p: ProprietesTableTelephone) {
             </tr>
           </thead>
           <tbody ref={corps}>
-            {fenetre.avant > 0 && (
-              <tr aria-hidden="true" className="dorven-espaceur">
-                <td colSpan={largeurTotale} style={{ height: fenetre.avant }} />
-              </tr>
-            )}
+            <EspaceurLignes hauteur={fenetre.avant} colonnes={largeurTotale} />
             {p.lignes.slice(fenetre.debut, fenetre.fin).map((enregistrement) => (
               <LigneTelephone
                 key={enregistrement.id}
@@ -106,11 +103,7 @@ export function TableTelephone(p: ProprietesTableTelephone) {
                 onMenu={setMenu}
               />
             ))}
-            {fenetre.apres > 0 && (
-              <tr aria-hidden="true" className="dorven-espaceur">
-                <td colSpan={largeurTotale} style={{ height: fenetre.apres }} />
-              </tr>
-            )}
+            <EspaceurLignes hauteur={fenetre.apres} colonnes={largeurTotale} />
           </tbody>
           {p.lignes.length > 0 && montants.length > 0 && (
             <tfoot>
