@@ -1,12 +1,15 @@
 import { defineConfig } from '@playwright/test';
 
+// Several checkouts on one machine can run their browser suites side by side on different ports.
+const port = Number(process.env.DORVEN_PREVIEW_PORT ?? 4173);
+
 // Browser tests run in Debian's Chromium against the built page served by `vite preview`.
 export default defineConfig({
   testDir: 'e2e/browser',
   timeout: 30_000,
   workers: 2,
   use: {
-    baseURL: 'http://127.0.0.1:4173/',
+    baseURL: `http://127.0.0.1:${port}/`,
     browserName: 'chromium',
     launchOptions: {
       executablePath: '/usr/bin/chromium',
@@ -21,8 +24,8 @@ export default defineConfig({
     },
   },
   webServer: {
-    command: 'npx vite preview --host 127.0.0.1 --port 4173 --strictPort',
-    url: 'http://127.0.0.1:4173/',
+    command: `npx vite preview --host 127.0.0.1 --port ${port} --strictPort`,
+    url: `http://127.0.0.1:${port}/`,
     reuseExistingServer: false,
   },
 });
