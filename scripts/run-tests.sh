@@ -19,6 +19,15 @@ check() { # name, command...
   fi
 }
 
+# Runs one suite with its output shortened, and keeps the runner's own exit status beside its report:
+# a runner that fails without failing a test (a crashed set-up, no test found) still counts as a failure.
+suite() { # name, lines of output to keep, command...
+  local name=$1 lines=$2
+  shift 2
+  "$@" 2>&1 | tail -n "$lines"
+  echo "${PIPESTATUS[0]}" >"$reports/$name.status"
+}
+
 echo "== checks"
 check clang-format bash -c "git ls-files -co --exclude-standard 'host/*.cpp' 'host/*.hpp' | xargs -r clang-format --dry-run -Werror"
 check prettier npx prettier --check .
@@ -26,18 +35,19 @@ check eslint npx eslint .
 check tsc npx tsc --noEmit -p tsconfig.json
 
 echo "== host tests"
-(cd build && ctest --output-on-failure --output-junit "../$reports/ctest.xml" -j 2 2>&1 | tail -n 30)
+suite host 30 ctest --test-dir build --output-on-failure --output-junit "../$reports/ctest.xml" -j 2
 echo "== host tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
-(cd build-asan && ctest --output-on-failure --output-junit "../$reports/ctest-asan.xml" -j 2 2>&1 | tail -n 30)
+suite "host (sanitizers)" 30 ctest --test-dir build-asan --output-on-failure \
+  --output-junit "../$reports/ctest-asan.xml" -j 2
 
 echo "== page unit tests"
-npx vitest run --reporter=dot --reporter=json --outputFile.json="$reports/vitest.json" 2>&1 | tail -n 40
+suite "page unit" 40 npx vitest run --reporter=dot --reporter=json --outputFile.json="$reports/vitest.json"
 
 echo "== browser tests"
-PLAYWRIGHT_JSON_OUTPUT_NAME="$reports/playwright.json" npx playwright test --reporter=dot,json 2>&1 | tail -n 40
+PLAYWRIGHT_JSON_OUTPUT_NAME="$reports/playwright.json" suite browser 40 npx playwright test --reporter=dot,json
 
 echo "== desktop tests"
-xvfb-run -a -s "-screen 0 1400x1000x24" npx vitest run --config vitest.desktop.config.ts --reporter=dot \
-  --reporter=json --outputFile.json="$reports/desktop.json" 2>&1 | tail -n 40
+suite desktop 40 xvfb-run -a -s "-screen 0 1400x1000x24" npx vitest run --config vitest.desktop.config.ts \
+  --reporter=dot --reporter=json --outputFile.json="$reports/desktop.json"
 
 node scripts/summarise-tests.mjs "$reports"

@@ -1,67 +1,139 @@
-// Adds up the reports written by scripts/run-tests.sh and prints the closing line "N passed, N failed".
-// A suite whose report is missing counts as one failure, so a crashed runner never looks green.
+// Adds up the reports written by scripts/run-tests.sh and prints one line per suite, the checks on a
+// line of their own, and the closing line "N passed, N failed".
+//
+// The closing line must never read green when a suite did not really run. Besides its failed tests, a
+// suite counts one failure for each of these: no report, a runner that exited non-zero, a test file whose
+// set-up or tear-down failed, an error outside any test, a test that CTest could not run (a missing test
+// executable), and no test run at all. Skipped tests are printed per suite; the tree has none on purpose.
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 
-const dossier = process.argv[2] ?? '.reports';
-const suites = [];
+// Reads the exit status run-tests.sh stored beside a report; a missing status file reads as "not known".
+function exitStatus(folder, name) {
+  const path = join(folder, `${name}.status`);
+  if (!existsSync(path)) return null;
+  const status = Number.parseInt(readFileSync(path, 'utf8').trim(), 10);
+  return Number.isNaN(status) ? null : status;
+}
 
-function junit(fichier, nom) {
-  const chemin = join(dossier, fichier);
-  if (!existsSync(chemin)) return suites.push({ nom, passed: 0, failed: 1, absent: true });
-  const xml = readFileSync(chemin, 'utf8');
-  const cas = [...xml.matchAll(/<testcase\b[^>]*?(\/>|>([\s\S]*?)<\/testcase>)/g)];
+// The reasons that turn into failures beyond the failed tests themselves.
+// One reason is enough to fail a suite that shows no failed test; the first that applies is named.
+function closeSuite(name, { passed, failed, skipped }, problems, status) {
+  if (passed + failed === 0 && problems.length === 0) problems.push('no test ran');
+  if (status !== null && status !== 0 && failed === 0 && problems.length === 0) {
+    problems.push(`runner exited with status ${status}`);
+  }
+  return { name, passed, failed: failed + problems.length, skipped, problems };
+}
+
+export function summariseJunit(xml, name, status) {
+  const cases = [...xml.matchAll(/<testcase\b[^>]*?(\/>|>([\s\S]*?)<\/testcase>)/g)];
   let failed = 0;
   let skipped = 0;
-  for (const c of cas) {
-    if (/<(failure|error)\b/.test(c[2] ?? '')) failed++;
-    else if (/<skipped\b/.test(c[2] ?? '') || /status="(notrun|disabled)"/.test(c[0])) skipped++;
+  const problems = [];
+  for (const c of cases) {
+    const body = c[2] ?? '';
+    if (/<(failure|error)\b/.test(body)) failed++;
+    else if (/status="notrun"/.test(c[0])) {
+      // A test CTest could not start is a failure (a missing executable drops all its tests), not a skip.
+      const testName = /name="([^"]*)"/.exec(c[0])?.[1] ?? '?';
+      problems.push(`not run: ${testName}`);
+    } else if (/<skipped\b/.test(body) || /status="disabled"/.test(c[0])) skipped++;
   }
-  suites.push({ nom, passed: cas.length - failed - skipped, failed });
+  const passed = cases.length - failed - skipped - problems.length;
+  return closeSuite(name, { passed, failed, skipped }, problems, status);
 }
 
-function vitest(fichier, nom) {
-  const chemin = join(dossier, fichier);
-  if (!existsSync(chemin)) return suites.push({ nom, passed: 0, failed: 1, absent: true });
-  const r = JSON.parse(readFileSync(chemin, 'utf8'));
-  // A file that fails to load has no test results but a failed status.
-  const fichiersCasses = r.testResults.filter(
-    (f) => f.status === 'failed' && f.assertionResults.length === 0,
+export function summariseVitest(report, name, status) {
+  const problems = [];
+  let passed = 0;
+  let failed = 0;
+  let skipped = 0;
+  for (const file of report.testResults ?? []) {
+    const results = file.assertionResults ?? [];
+    for (const result of results) {
+      if (result.status === 'passed') passed++;
+      else if (result.status === 'failed') failed++;
+      else skipped++;
+    }
+    // A file whose beforeAll or afterAll threw, or that failed to load, has no failed test of its own.
+    if (file.status === 'failed' && !results.some((r) => r.status === 'failed')) {
+      problems.push(`file failed outside its tests: ${file.name}`);
+    }
+  }
+  if (report.success === false && failed === 0 && problems.length === 0) {
+    problems.push('run reported unsuccessful (an error outside any test)');
+  }
+  return closeSuite(name, { passed, failed, skipped }, problems, status);
+}
+
+export function summarisePlaywright(report, name, status) {
+  const stats = report.stats ?? {};
+  const problems = (report.errors ?? []).map((error) => `error: ${error.message ?? String(error)}`);
+  const flaky = stats.flaky ?? 0;
+  for (let i = 0; i < flaky; i++) problems.push('flaky test');
+  return closeSuite(
+    name,
+    { passed: stats.expected ?? 0, failed: stats.unexpected ?? 0, skipped: stats.skipped ?? 0 },
+    problems,
+    status,
   );
-  suites.push({ nom, passed: r.numPassedTests, failed: r.numFailedTests + fichiersCasses.length });
 }
 
-function playwright(fichier, nom) {
-  const chemin = join(dossier, fichier);
-  if (!existsSync(chemin)) return suites.push({ nom, passed: 0, failed: 1, absent: true });
-  const r = JSON.parse(readFileSync(chemin, 'utf8'));
-  const s = r.stats ?? {};
-  suites.push({
-    nom,
-    passed: s.expected ?? 0,
-    failed: (s.unexpected ?? 0) + (s.flaky ?? 0) + (r.errors?.length ?? 0),
-  });
+function readSuite(folder, file, name, summarise, parse) {
+  const status = exitStatus(folder, name);
+  const path = join(folder, file);
+  if (!existsSync(path)) {
+    return { name, passed: 0, failed: 1, skipped: 0, problems: ['no report'] };
+  }
+  try {
+    return summarise(parse(readFileSync(path, 'utf8')), name, status);
+  } catch (error) {
+    return { name, passed: 0, failed: 1, skipped: 0, problems: [`unreadable report: ${error}`] };
+  }
 }
 
-let checksPassed = 0;
-let checksFailed = 0;
-for (const f of readdirSync(dossier).filter((f) => f.endsWith('.result'))) {
-  if (readFileSync(join(dossier, f), 'utf8').trim() === 'pass') checksPassed++;
-  else checksFailed++;
+export function summariseChecks(folder) {
+  let passed = 0;
+  let failed = 0;
+  for (const file of readdirSync(folder).filter((f) => f.endsWith('.result'))) {
+    if (readFileSync(join(folder, file), 'utf8').trim() === 'pass') passed++;
+    else failed++;
+  }
+  // The checks always run; finding none means the runner itself broke.
+  return { passed, failed: passed + failed === 0 ? 1 : failed };
 }
-suites.push({ nom: 'checks', passed: checksPassed, failed: checksFailed });
-junit('ctest.xml', 'host');
-junit('ctest-asan.xml', 'host (sanitizers)');
-vitest('vitest.json', 'page unit');
-playwright('playwright.json', 'browser');
-vitest('desktop.json', 'desktop');
 
-let passed = 0;
-let failed = 0;
-for (const s of suites) {
-  passed += s.passed;
-  failed += s.failed;
-  console.log(`${s.nom}: ${s.passed} passed, ${s.failed} failed${s.absent ? ' (no report)' : ''}`);
+export function summarise(folder) {
+  const asText = (text) => text;
+  const suites = [
+    readSuite(folder, 'ctest.xml', 'host', summariseJunit, asText),
+    readSuite(folder, 'ctest-asan.xml', 'host (sanitizers)', summariseJunit, asText),
+    readSuite(folder, 'vitest.json', 'page unit', summariseVitest, JSON.parse),
+    readSuite(folder, 'playwright.json', 'browser', summarisePlaywright, JSON.parse),
+    readSuite(folder, 'desktop.json', 'desktop', summariseVitest, JSON.parse),
+  ];
+  return { checks: summariseChecks(folder), suites };
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+
+function main() {
+  const folder = process.argv[2] ?? '.reports';
+  const { checks, suites } = summarise(folder);
+  let passed = 0;
+  let failed = 0;
+  for (const suite of suites) {
+    passed += suite.passed;
+    failed += suite.failed;
+    console.log(`${suite.name}: ${suite.passed} passed, ${suite.failed} failed, ${suite.skipped} skipped`);
+    for (const problem of suite.problems) console.log(`  counted as a failure: ${problem}`);
+  }
+  // Checks (formatting, lint, types) are not tests: they have their own line, and a failed check is
+  // added to the failures of the closing line so that it cannot read green.
+  console.log(`checks: ${checks.passed} passed, ${checks.failed} failed`);
+  failed += checks.failed;
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1] ?? '').href) main();

@@ -1,4 +1,6 @@
 import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import type { AddressInfo } from 'node:net';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ApplicationBureau } from './application-bureau';
@@ -132,19 +134,43 @@ describe("la fenêtre de l'application de bureau", () => {
   });
 
   it("refuse de quitter l'origine de l'application et d'ouvrir des fenêtres", async () => {
-    await session.executer(`
-      window.open('https://example.org/', '_blank');
-      const cadre = document.createElement('iframe');
-      cadre.id = 'dorven-cadre-essai';
-      cadre.src = 'https://example.org/';
-      document.body.append(cadre);
-      location.href = 'https://example.org/';`);
-    await new Promise((fin) => setTimeout(fin, 500));
-    expect(await session.adresse()).toMatch(/^dorven:\/\/localhost\//);
-    const cadre = await session.executer<string | null>(
-      "const c = document.getElementById('dorven-cadre-essai'); return c?.contentWindow?.location.href ?? null;",
-    );
-    expect(cadre).not.toMatch(/example\.org/);
+    // A server the window could reach if it were allowed to: any request it receives is a leak.
+    const demandes: string[] = [];
+    const serveur = createServer((requete, reponse) => {
+      demandes.push(requete.url ?? '');
+      reponse.writeHead(200, { 'content-type': 'text/html', 'access-control-allow-origin': '*' });
+      reponse.end('<p>Ailleurs</p>');
+    });
+    await new Promise<void>((pret) => serveur.listen(0, '127.0.0.1', pret));
+    const { port } = serveur.address() as AddressInfo;
+    const ailleurs = `http://127.0.0.1:${port}`;
+    try {
+      await session.executer(
+        `const ailleurs = arguments[0];
+        window.__DORVEN_DOCUMENT_ESSAI__ = true;
+        window.open(ailleurs + '/fenetre', '_blank');
+        const cadre = document.createElement('iframe');
+        cadre.id = 'dorven-cadre-essai';
+        cadre.src = ailleurs + '/cadre';
+        document.body.append(cadre);
+        location.href = ailleurs + '/navigation';`,
+        ailleurs,
+      );
+      // The page may still fetch that server; once this later request has arrived, the refused
+      // attempts above, made first, would have arrived too.
+      await session.executer(
+        "fetch(arguments[0] + '/temoin').catch(() => undefined); return true;",
+        ailleurs,
+      );
+      await attendre(async () => demandes.includes('/temoin'));
+      expect(demandes).toEqual(['/temoin']);
+      expect(await session.fenetres()).toHaveLength(1);
+      expect(await session.adresse()).toMatch(/^dorven:\/\/localhost\//);
+      expect(await session.executer<boolean>('return window.__DORVEN_DOCUMENT_ESSAI__ === true;')).toBe(true);
+    } finally {
+      serveur.closeAllConnections();
+      await new Promise((fin) => serveur.close(fin));
+    }
   });
 
   it("compte les impressions au lieu d'ouvrir la boîte d'impression, cadres compris", async () => {

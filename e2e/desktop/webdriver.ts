@@ -55,6 +55,11 @@ export class SessionWebDriver {
     return requete<string>(`${this.base}/session/${this.id}/url`, 'GET');
   }
 
+  // The handles of the top-level windows the session can see.
+  fenetres(): Promise<string[]> {
+    return requete<string[]>(`${this.base}/session/${this.id}/window/handles`, 'GET');
+  }
+
   // Asks for a new outer size of the window; the answer is the size the window actually took.
   redimensionner(width: number, height: number): Promise<{ width: number; height: number }> {
     return requete(`${this.base}/session/${this.id}/window/rect`, 'POST', { width, height });
