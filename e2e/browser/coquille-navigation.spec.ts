@@ -45,6 +45,8 @@ test.describe('à la largeur d’une tablette', () => {
   });
 
   test('45 places ouvertes de suite ne laissent que les 40 dernières dans l’historique', async ({ page }) => {
+    // About 130 steps: on a loaded two-core machine they need more than the default 30 s.
+    test.slow();
     await entrerDansApplication(page);
     const laterale = barreLaterale(page);
     // Places 1 to 45 cycle through the five modules; place 5 is module5.
