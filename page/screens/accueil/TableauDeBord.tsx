@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { MODULES } from '../../definition';
 import type { DroitsRole } from '../../engine/droits';
-import { genererExemples } from '../../engine/exemples';
+import { genererExemples } from '../../engine/base/exemples';
 import { paysParCode } from '../../engine/pays';
 import type { Structure } from '../../engine/structure';
 import { Icone } from '../coquille/Icone';

@@ -1,7 +1,7 @@
 import { useEffect, useEffectEvent, useLayoutEffect, useMemo, useState } from 'react';
 import type { DefinitionModule } from '../../definition';
 import { REFUS_CREATION, REFUS_ENREGISTREMENT, REFUS_MODIFICATION, droitsRole } from '../../engine/droits';
-import { ecrireEnregistrement, supprimerEnregistrements } from '../../engine/enregistrements';
+import { ecrireEnregistrement, supprimerEnregistrements } from '../../engine/base/enregistrements';
 import { controlerFormulaire } from '../../engine/formulaire-controles';
 import {
   calculerValeurs,

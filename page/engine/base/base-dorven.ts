@@ -1,9 +1,9 @@
 // The page database: one Dexie instance opened at start-up and kept for the page's lifetime.
 import { Dexie, type Table } from 'dexie';
-import { APPLICATION, MODULES, moduleParTable } from '../definition';
-import { nomBase, schemaBase } from './schema';
-import { SOURCES_REELLES, type SourcesBase } from './sources';
-import type { Enregistrement, EntreeJournal, LigneCleValeur } from './types';
+import { APPLICATION, MODULES, moduleParTable } from '../../definition';
+import { nomBase, schemaBase } from '../schema';
+import { SOURCES_REELLES, type SourcesBase } from '../sources';
+import type { Enregistrement, EntreeJournal, LigneCleValeur } from '../types';
 
 export class BaseDorven extends Dexie {
   declare readonly comptes: Table<Record<string, unknown>, string>;

@@ -1,5 +1,5 @@
 // Opens a fresh database per test with a clock the test drives. Used by the `*.db.test.ts` suites only.
-import { ouvrirBase } from './base';
+import { ouvrirBase } from './base-dorven';
 
 export interface HorlogeDeTest {
   /** Moves the clock forward by `ms` milliseconds. */
