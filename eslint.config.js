@@ -39,6 +39,19 @@ const zones = [
   },
   { target: './page/team', from: './page/screens', message: 'Rien sous les écrans n’importe un écran.' },
   { target: './page/training', from: './page/screens', message: 'Rien sous les écrans n’importe un écran.' },
+  {
+    // The shell shows the other screens; what they share lives in `screens/commun/`.
+    target: [
+      './page/screens/accueil',
+      './page/screens/champs',
+      './page/screens/commun',
+      './page/screens/module',
+      './page/screens/parametres',
+      './page/screens/securite',
+    ],
+    from: './page/screens/coquille',
+    message: 'La coquille importe les écrans, pas l’inverse : partager via screens/commun/.',
+  },
 ];
 
 const REACT = ['react', 'react/*', 'react-dom', 'react-dom/*'];

@@ -5,7 +5,7 @@ import { compterEnregistrements } from '../engine/base/enregistrements';
 import { structureParDefaut, type Structure } from '../engine/structure';
 import { lireStructure } from '../engine/base/structure-stockee';
 import { surveillerClavierEcran } from './clavier-ecran';
-import { estTelephoneFenetre } from './coquille/appareil';
+import { estTelephoneFenetre } from './commun/appareil';
 import { Coquille } from './coquille/Coquille';
 import { lireTheme, type Theme } from './coquille/theme';
 import { appliquerAffichageFormulaire, lireAffichageFormulaire } from './parametres/affichage-formulaire';

@@ -4,7 +4,7 @@ import type { DroitsRole } from '../../engine/droits';
 import { genererExemples } from '../../engine/base/exemples';
 import { paysParCode } from '../../engine/pays';
 import type { Structure } from '../../engine/structure';
-import { Icone } from '../coquille/Icone';
+import { Icone } from '../commun/Icone';
 
 interface Props {
   readonly structure: Structure;
