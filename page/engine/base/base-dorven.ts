@@ -56,6 +56,14 @@ export function contexteBase(): ContexteBase {
   return courant;
 }
 
+/**
+ * The clock and identifiers of the open database, or the real ones when none is open: a collaborator's page
+ * keeps no database but must still stamp what it sends with the same clock the owner's writes use.
+ */
+export function sourcesCourantes(): SourcesBase {
+  return courant?.sources ?? SOURCES_REELLES;
+}
+
 export function base(): BaseDorven {
   return contexteBase().db;
 }
