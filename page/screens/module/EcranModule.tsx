@@ -71,7 +71,7 @@ function ModuleCourant(props: ProprietesEcranModule) {
     modeFormation,
     droits,
     affiche: vue === 'formulaire',
-    stocker: (fiche) => ecrivain.stocker(config.table, fiche),
+    ecrivain,
     afficher: () => setVue('formulaire'),
     revenir: revenirListe,
     apresEnregistrement: async (record, texte) => {

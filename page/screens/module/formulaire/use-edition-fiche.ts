@@ -11,11 +11,8 @@ import {
   versionDeBase,
   type ValeursFormulaire,
 } from '../../../engine/formulaire-valeurs';
-import {
-  MESSAGE_NON_APPLIQUE,
-  type FicheAStocker,
-  type ResultatStockage,
-} from '../../../engine/stockage-fiche';
+import type { EcrivainFiches } from '../../../engine/base/dependances-ecriture';
+import { MESSAGE_NON_APPLIQUE } from '../../../engine/stockage-fiche';
 import type { Enregistrement } from '../../../engine/types';
 import { chargerBrouillon, effacerBrouillon, sauverBrouillon } from './brouillon';
 
@@ -31,7 +28,7 @@ interface Options {
   droits: DroitsRole;
   /** The form is on screen; the draft is only kept then. */
   affiche: boolean;
-  stocker(fiche: FicheAStocker): Promise<ResultatStockage>;
+  ecrivain: EcrivainFiches;
   /** Shows the form once its values are set. */
   afficher(): void;
   /** Leaves the form for the list. */
@@ -122,7 +119,7 @@ export function useEditionFiche(options: Options) {
         }
       : { ...calculees, est_exemple: false };
     setOccupe(true);
-    const resultat = await options.stocker({
+    const resultat = await options.ecrivain.stocker(config.table, {
       valeurs: aStocker,
       ...(edition ? { versionDeBase: edition.versionDeBase } : {}),
     });
