@@ -2,7 +2,6 @@
 import { ouvrirBase } from './base-dorven';
 
 export interface HorlogeDeTest {
-  /** Moves the clock forward by `ms` milliseconds. */
   avancer(ms: number): void;
   /** Sets the clock to an ISO 8601 time. */
   fixer(iso: string): void;
