@@ -1,23 +1,65 @@
 import js from '@eslint/js';
+import { createTypeScriptImportResolver } from 'eslint-import-resolver-typescript';
 import importX from 'eslint-plugin-import-x';
 import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
 import tseslint from 'typescript-eslint';
 
-// Folder boundaries: dependencies point one way, from screens down to the definition.
+// Folder boundaries: dependencies point one way, from the screens down to the definition. `platform` is the
+// seam to the outside and stays a leaf. The backup saves its file through the documents' saving path, so
+// `security` sits above `documents`; team and training build on both.
 const zones = [
-  { target: './page/definition', from: './page', except: ['./definition'] },
-  { target: './page/engine', from: './page/screens' },
-  { target: './page/engine', from: './page/documents' },
-  { target: './page/engine', from: './page/security' },
-  { target: './page/engine', from: './page/team' },
-  { target: './page/engine', from: './page/training' },
-  { target: './page/platform', from: './page/screens' },
-  { target: './page/documents', from: './page/screens' },
-  { target: './page/security', from: './page/screens' },
-  { target: './page/team', from: './page/screens' },
-  { target: './page/training', from: './page/screens' },
+  {
+    target: './page/definition',
+    from: './page',
+    except: ['./definition'],
+    message: 'La définition ne dépend de rien d’autre dans la page.',
+  },
+  {
+    target: './page/platform',
+    from: './page',
+    except: ['./platform'],
+    message: 'platform est une feuille : elle n’importe rien d’autre de la page.',
+  },
+  {
+    target: './page/engine',
+    from: './page',
+    except: ['./engine', './definition'],
+    message: 'Le moteur n’importe que la définition.',
+  },
+  {
+    target: './page/documents',
+    from: ['./page/security', './page/team', './page/training', './page/screens'],
+    message: 'documents n’importe que engine, definition et platform.',
+  },
+  {
+    target: './page/security',
+    from: ['./page/team', './page/training', './page/screens'],
+    message: 'security n’importe ni team, ni training, ni les écrans.',
+  },
+  { target: './page/team', from: './page/screens', message: 'Rien sous les écrans n’importe un écran.' },
+  { target: './page/training', from: './page/screens', message: 'Rien sous les écrans n’importe un écran.' },
+  {
+    // The shell shows the other screens; what they share lives in `screens/commun/`.
+    target: [
+      './page/screens/accueil',
+      './page/screens/champs',
+      './page/screens/commun',
+      './page/screens/module',
+      './page/screens/parametres',
+      './page/screens/securite',
+    ],
+    from: './page/screens/coquille',
+    message: 'La coquille importe les écrans, pas l’inverse : partager via screens/commun/.',
+  },
 ];
+
+const REACT = ['react', 'react/*', 'react-dom', 'react-dom/*'];
+const DEXIE = ['dexie', 'dexie/*'];
+
+function paquetsInterdits(groupe, message) {
+  return ['error', { patterns: [{ group: groupe, message }] }];
+}
 
 export default tseslint.config(
   { ignores: ['dist', 'build*', 'node_modules', 'test-results', 'playwright-report', '.reports'] },
@@ -26,7 +68,12 @@ export default tseslint.config(
   {
     files: ['**/*.{ts,tsx}'],
     plugins: { 'import-x': importX, 'react-hooks': reactHooks },
-    settings: { 'import-x/resolver': { node: { extensions: ['.ts', '.tsx', '.js'] } } },
+    settings: {
+      // Without a TypeScript resolver, import-x cannot follow extensionless `.ts` imports and `no-cycle`
+      // and the zones silently see nothing.
+      ...importX.flatConfigs.typescript.settings,
+      'import-x/resolver-next': [createTypeScriptImportResolver({ project: './tsconfig.json' })],
+    },
     rules: {
       ...reactHooks.configs.recommended.rules,
       '@typescript-eslint/consistent-type-imports': 'error',
@@ -37,6 +84,32 @@ export default tseslint.config(
         'error',
         { selector: 'ExportDefaultDeclaration', message: 'Exports nommés uniquement.' },
       ],
+    },
+  },
+  {
+    files: ['page/definition/**/*.{ts,tsx}'],
+    rules: {
+      'no-restricted-imports': paquetsInterdits(
+        [...REACT, ...DEXIE],
+        'La définition est une donnée constante : ni React ni Dexie.',
+      ),
+    },
+  },
+  {
+    // Only the database files under `engine/base/` may touch Dexie; the other engine files are pure rules.
+    files: ['page/engine/**/*.{ts,tsx}'],
+    ignores: ['page/engine/base/**'],
+    rules: {
+      'no-restricted-imports': paquetsInterdits(
+        [...REACT, ...DEXIE],
+        'Les règles du moteur sont pures : ni React ni Dexie (la base vit dans engine/base/).',
+      ),
+    },
+  },
+  {
+    files: ['page/engine/base/**/*.{ts,tsx}'],
+    rules: {
+      'no-restricted-imports': paquetsInterdits(REACT, 'Le moteur ne dépend pas de React.'),
     },
   },
   {

@@ -2,10 +2,10 @@
 // records for comparison. The Node driver (bench/records.mjs) calls `window.lancerBancRecords`.
 import { Dexie } from 'dexie';
 import { MODULES } from '../../page/definition';
-import { fermerBase, ouvrirBase } from '../../page/engine/base';
-import { supprimerEnregistrements, ecrireEnregistrement } from '../../page/engine/enregistrements';
-import { genererExemples } from '../../page/engine/exemples';
-import { verifierJournal } from '../../page/engine/journal';
+import { fermerBase, ouvrirBase } from '../../page/engine/base/base-dorven';
+import { supprimerEnregistrements, ecrireEnregistrement } from '../../page/engine/base/enregistrements';
+import { genererExemples } from '../../page/engine/base/exemples';
+import { verifierJournal } from '../../page/engine/base/journal';
 import { schemaBase } from '../../page/engine/schema';
 
 export interface MesureBanc {

@@ -31,11 +31,8 @@ function lireTable(page: Page, table: string): Promise<Record<string, unknown>[]
   );
 }
 
-function aujourdhui(): string {
-  const d = new Date();
-  const deux = (n: number) => String(n).padStart(2, '0');
-  return `${deux(d.getDate())}/${deux(d.getMonth() + 1)}/${d.getFullYear()}`;
-}
+// A fixed moment just before New Year, so the expected date and year do not depend on when the suite runs.
+const JOUR_FIXE = new Date(2026, 11, 31, 23, 59, 50);
 
 function champ(page: Page, label: string): Locator {
   return page.getByLabel(label, { exact: true });
@@ -80,12 +77,12 @@ for (const { nom, largeur, hauteur } of [
     });
 
     test('a new module1 record starts from its automatic values and is stored as typed', async ({ page }) => {
+      await page.clock.setFixedTime(JOUR_FIXE);
       await ouvrirModule(page, 'module1');
       await ouvrirCreation(page, OBJET_M1);
       await expect(page.getByRole('heading', { name: `Enregistrer — ${OBJET_M1}` })).toBeVisible();
-      const annee = new Date().getFullYear();
-      await expect(champ(page, 'Code matière *')).toHaveValue(new RegExp(`^MAT-${annee}-\\d{4}$`));
-      await expect(champ(page, 'Date objectif fin *')).toHaveValue(aujourdhui());
+      await expect(champ(page, 'Code matière *')).toHaveValue(/^MAT-2026-\d{4}$/);
+      await expect(champ(page, 'Date objectif fin *')).toHaveValue('31/12/2026');
       await expect(champ(page, 'Série Bac *')).toHaveValue('Terminale C (Maths-Physique)');
       await expect(champ(page, 'Niveau maîtrise *')).toHaveValue('Prioritaire');
       await expect(champ(page, 'Reste supports (FCFA)')).toHaveValue('0 FCFA');

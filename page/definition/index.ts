@@ -1,9 +1,9 @@
 // The one constant application definition: the application's identity and its five registers, in order.
-import { MODULE_PROGRAMME } from './module1';
-import { MODULE_REVISIONS } from './module2';
-import { MODULE_ANNALES } from './module3';
-import { MODULE_CONVOCATIONS } from './module4';
-import { MODULE_BUDGET } from './module5';
+import { MODULE_PROGRAMME } from './programme';
+import { MODULE_REVISIONS } from './revisions';
+import { MODULE_ANNALES } from './annales';
+import { MODULE_CONVOCATIONS } from './convocations';
+import { MODULE_BUDGET } from './budget';
 import type { DefinitionModule } from './types';
 
 export type {

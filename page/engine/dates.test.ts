@@ -96,6 +96,7 @@ describe('formaterSaisieDate', () => {
     ['ab12cd', '12'],
     ['2026-11-20', '20/11/2026'],
     [' 2026-11-20T08:00:00Z', '20/11/2026'],
+    // Only a zero-padded year-month-day is converted; anything else is typed digits, flagged below.
     ['2026-1-20', '20/26/120'],
   ])('%j devient %j', (saisie, attendu) => {
     expect(formaterSaisieDate(saisie)).toBe(attendu);
@@ -105,6 +106,7 @@ describe('formaterSaisieDate', () => {
     expect(validerDatePartielle(formaterSaisieDate('32'), true).erreur).toBe(JOUR);
     expect(validerDatePartielle(formaterSaisieDate('011'), true).erreur).toBeUndefined();
     expect(validerDatePartielle(formaterSaisieDate('0113'), true).erreur).toBe(MOIS);
+    expect(validerDatePartielle(formaterSaisieDate('2026-1-20'), true).erreur).toBe(MOIS);
     expect(validerDate(formaterSaisieDate('31042027')).erreur).toBe(
       "La date 31/04/2027 n'existe pas dans le calendrier.",
     );

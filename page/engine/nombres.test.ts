@@ -27,6 +27,8 @@ describe('analyserNombre', () => {
     [',', true, ''],
     ['-.', true, ''],
     ['-', false, ''],
+    // Only the first comma is a decimal separator; later commas are dropped like any stray character, while a
+    // second point is kept and makes the text unreadable.
     ['1.2.3', true, ''],
     ['1,2,3', true, 1.23],
     ['5-3', false, ''],

@@ -14,7 +14,12 @@ export interface SourcesBase {
  */
 export function uuidAleatoire(): string {
   if (typeof crypto.randomUUID === 'function') return crypto.randomUUID();
-  const octets = crypto.getRandomValues(new Uint8Array(16));
+  return uuidDepuisOctets(crypto.getRandomValues(new Uint8Array(16)));
+}
+
+/** The version 4 UUID text of 16 random bytes, with its version and variant bits set. */
+export function uuidDepuisOctets(aleatoires: Uint8Array): string {
+  const octets = Uint8Array.from(aleatoires.subarray(0, 16));
   octets[6] = ((octets[6] ?? 0) & 0x0f) | 0x40;
   octets[8] = ((octets[8] ?? 0) & 0x3f) | 0x80;
   const hex = Array.from(octets, (o) => o.toString(16).padStart(2, '0')).join('');

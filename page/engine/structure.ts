@@ -1,9 +1,6 @@
 // The organisation identity printed on every document and shown on the dashboard. The stored row comes from
 // the initialisation, the settings, a restored backup or the owner's snapshot, so it is always laid over the
 // defaults field by field when read: a missing or mistyped field takes its default.
-import { base } from './base';
-import { enFile } from './file-ecriture';
-import { ajouterDansTransaction } from './journal';
 import { CODE_PAYS_DEFAUT, DEVISE_DEFAUT, paysParCode, type Pays } from './pays';
 
 export interface Structure {
@@ -102,27 +99,4 @@ export function changerPays(structure: Structure, code: string): Structure {
     devise: pays.deviseAffichee,
     mentionsDroite: mentionsPays(pays),
   };
-}
-
-export async function lireStructure(): Promise<Structure> {
-  const ligne = await base().parametres.get(CLE_STRUCTURE);
-  return normaliserStructure(ligne?.valeur);
-}
-
-/** Stores the identity and journals the change in one transaction, so neither exists without the other. */
-export async function enregistrerStructure(structure: Structure, utilisateur: string): Promise<Structure> {
-  const db = base();
-  const propre = normaliserStructure(structure);
-  await enFile(() =>
-    db.transaction('rw', [db.parametres, db.journal], async () => {
-      await db.parametres.put({ cle: CLE_STRUCTURE, valeur: propre });
-      await ajouterDansTransaction({
-        utilisateur,
-        action: 'MAJ_PARAMETRES',
-        cible: CLE_STRUCTURE,
-        details: propre.nomOrganisme,
-      });
-    }),
-  );
-  return propre;
 }

@@ -146,8 +146,9 @@ describe('sans hôte', () => {
     expect(await majSnapshotWifi('{}')).toEqual({ ok: false, revision: 0 });
     expect(await tirerMutationsWifi()).toEqual({
       mutations: [],
-      comptes_maj: [],
-      invitations_maj: [],
+      mutationsIgnorees: 0,
+      comptes_maj: null,
+      invitations_maj: null,
       sessions: [],
       revision: 0,
     });

@@ -17,7 +17,7 @@ export function hotePresent(): boolean {
   return fonctionInvocation() !== null;
 }
 
-// Calls one host command and waits for its answer; rejects with the host's error text.
+// Whatever the host rejects with, the caller gets an Error carrying the host's own text.
 export async function invoquerHote(commande: string, args: Record<string, unknown> = {}): Promise<unknown> {
   const invoquer = fonctionInvocation();
   if (!invoquer) throw new Error(`Hôte absent : commande ${commande} indisponible`);

@@ -1,10 +1,11 @@
 import { useCallback, useEffect, useLayoutEffect, useState } from 'react';
 import { APPLICATION } from '../definition';
-import { ouvrirBase } from '../engine/base';
-import { compterEnregistrements } from '../engine/enregistrements';
-import { lireStructure, structureParDefaut, type Structure } from '../engine/structure';
+import { ouvrirBase } from '../engine/base/base-dorven';
+import { compterEnregistrements } from '../engine/base/enregistrements';
+import { structureParDefaut, type Structure } from '../engine/structure';
+import { lireStructure } from '../engine/base/structure-stockee';
 import { surveillerClavierEcran } from './clavier-ecran';
-import { estTelephoneFenetre } from './coquille/appareil';
+import { estTelephoneFenetre } from './commun/appareil';
 import { Coquille } from './coquille/Coquille';
 import { lireTheme, type Theme } from './coquille/theme';
 import { appliquerAffichageFormulaire, lireAffichageFormulaire } from './parametres/affichage-formulaire';

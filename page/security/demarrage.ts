@@ -1,6 +1,6 @@
 // The thin shell between the lock logic and storage: reading the accounts, deciding the start screen, checking
 // a PIN, and mirroring the session state into the session marker.
-import { base } from '../engine/base';
+import { base } from '../engine/base/base-dorven';
 import { normaliserComptes, type Compte } from './comptes';
 import { verifierDeverrouillage, type ResultatDeverrouillage } from './deverrouillage';
 import { ecrireMarqueurSession, lireMarqueurSession } from './marqueur-session';

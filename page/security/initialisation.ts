@@ -1,8 +1,8 @@
 // The owner's first start: the organisation identity and the owner account, created together with the
 // journal entry that opens the chain.
-import { contexteBase } from '../engine/base';
-import { enFile } from '../engine/file-ecriture';
-import { ajouterDansTransaction } from '../engine/journal';
+import { contexteBase } from '../engine/base/base-dorven';
+import { enFile } from '../engine/base/file-ecriture';
+import { ajouterDansTransaction } from '../engine/base/journal';
 import { changerPays, structureParDefaut, type Structure } from '../engine/structure';
 import type { BrouillonInitialisation } from './brouillon-initialisation';
 import type { Compte } from './comptes';

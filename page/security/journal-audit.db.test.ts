@@ -1,8 +1,8 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { base, fermerBase } from '../engine/base';
-import { ouvrirBaseDeTest } from '../engine/base-de-test';
-import { ajouterJournal, lireJournal } from '../engine/journal';
+import { base, fermerBase } from '../engine/base/base-dorven';
+import { ouvrirBaseDeTest } from '../engine/base/base-de-test';
+import { ajouterJournal, lireJournal } from '../engine/base/journal';
 import {
   empreinteCourte,
   horodatageAffiche,

@@ -1,8 +1,8 @@
 // What the journal screen reads and shows. The chain itself (append, chained text, verification) belongs to
 // the database engine; this file only turns it into the screen's texts.
 import type { ResultatVerification } from '../engine/chaine-journal';
-import { base } from '../engine/base';
-import { verifierJournal } from '../engine/journal';
+import { base } from '../engine/base/base-dorven';
+import { verifierJournal } from '../engine/base/journal';
 import type { EntreeJournal } from '../engine/types';
 
 export { verifierJournal };

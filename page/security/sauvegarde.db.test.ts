@@ -1,11 +1,11 @@
 import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { MODULES } from '../definition';
-import { base, fermerBase } from '../engine/base';
-import { ouvrirBaseDeTest } from '../engine/base-de-test';
-import { ecrireEnregistrement } from '../engine/enregistrements';
-import { genererExemples } from '../engine/exemples';
-import { lireJournal } from '../engine/journal';
+import { base, fermerBase } from '../engine/base/base-dorven';
+import { ouvrirBaseDeTest } from '../engine/base/base-de-test';
+import { ecrireEnregistrement } from '../engine/base/enregistrements';
+import { genererExemples } from '../engine/base/exemples';
+import { lireJournal } from '../engine/base/journal';
 import { telechargerBase64 } from '../platform/navigateur';
 import { chiffrerSauvegarde, serialiserFichierSauvegarde } from './sauvegarde-chiffrement';
 import { exporterSauvegarde, restaurerSauvegarde } from './sauvegarde';

@@ -1,8 +1,8 @@
 // Export and restore of the encrypted backup: the dialog's checks, the payload, and the two operations the
 // dialog calls. Each returns the message the screen shows verbatim.
 import { APPLICATION, MODULES } from '../definition';
-import { contexteBase } from '../engine/base';
-import { restaurerTables } from '../engine/restauration';
+import { contexteBase } from '../engine/base/base-dorven';
+import { restaurerTables } from '../engine/base/restauration';
 import { texteVersBase64 } from '../documents/base64';
 import { enregistrerFichier } from '../documents/enregistrer-fichier';
 import { aleatoireCrypto, ITERATIONS_SECRET, type SourceAleatoire } from './hachage-secret';

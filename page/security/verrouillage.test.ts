@@ -83,6 +83,15 @@ describe('automatic lock', () => {
       '',
     ],
     [
+      'hidden exactly 15 min',
+      [
+        { type: 'activite', maintenant: 10 },
+        { type: 'masquee', maintenant: 10 },
+        { type: 'visible', maintenant: 10 + MIN15 },
+      ],
+      RAISON_ARRIERE_PLAN,
+    ],
+    [
       'hidden 16 min',
       [
         { type: 'masquee', maintenant: 0 },

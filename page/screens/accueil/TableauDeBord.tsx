@@ -1,10 +1,10 @@
 import { useState } from 'react';
 import { MODULES } from '../../definition';
 import type { DroitsRole } from '../../engine/droits';
-import { genererExemples } from '../../engine/exemples';
+import { genererExemples } from '../../engine/base/exemples';
 import { paysParCode } from '../../engine/pays';
 import type { Structure } from '../../engine/structure';
-import { Icone } from '../coquille/Icone';
+import { Icone } from '../commun/Icone';
 
 interface Props {
   readonly structure: Structure;

@@ -1,4 +1,4 @@
-import { Icone } from './Icone';
+import { Icone } from '../commun/Icone';
 
 interface Props {
   readonly titre: string;

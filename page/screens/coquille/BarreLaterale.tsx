@@ -1,5 +1,5 @@
 import type { ActionEntree, Entree } from './entrees-menu';
-import { Icone } from './Icone';
+import { Icone } from '../commun/Icone';
 
 interface Props {
   readonly entrees: readonly Entree[];

@@ -6,7 +6,7 @@ import { EcranModule } from '../module/EcranModule';
 import { appliquerAffichageFormulaire, lireAffichageFormulaire } from '../parametres/affichage-formulaire';
 import { EcranParametres } from '../parametres/EcranParametres';
 import { EcranJournal, type SessionProprietaire } from '../securite';
-import { useTelephone } from './appareil';
+import { useTelephone } from '../commun/appareil';
 import { BanniereFormation } from './BanniereFormation';
 import { BarreBas } from './BarreBas';
 import { BarreContextuelle } from './BarreContextuelle';
@@ -25,7 +25,7 @@ import { MenuFlottant } from './MenuFlottant';
 import { barreBasVisible } from './navigation';
 import { retourDepuisBouton, surveillerPressions } from './retour';
 import { enregistrerTheme, lireTheme, themeOppose, type Theme } from './theme';
-import { useNavigation } from './useNavigation';
+import { useNavigation } from './use-navigation';
 
 /** Screens whose content this build has; the others get no way in. */
 const DISPONIBLES: ReadonlySet<Ecran> = new Set<Ecran>(['accueil', 'module', 'parametres', 'journal']);

@@ -1,8 +1,8 @@
 import { useRef } from 'react';
 import { APPLICATION } from '../../definition';
-import { Icone } from './Icone';
+import { Icone } from '../commun/Icone';
 import type { Theme } from './theme';
-import { useTitreAjuste } from './useTitreAjuste';
+import { useTitreAjuste } from './use-titre-ajuste';
 
 interface Props {
   readonly telephone: boolean;

@@ -1,6 +1,6 @@
 import { Fragment } from 'react';
 import type { ActionEntree, SectionMenu } from './entrees-menu';
-import { Icone } from './Icone';
+import { Icone } from '../commun/Icone';
 
 interface Props {
   readonly id: string;

@@ -1,28 +1,12 @@
 import { useEffect, useEffectEvent, useLayoutEffect, useMemo, useState } from 'react';
 import type { DefinitionModule } from '../../definition';
-import { REFUS_CREATION, REFUS_ENREGISTREMENT, REFUS_MODIFICATION, droitsRole } from '../../engine/droits';
-import { ecrireEnregistrement, supprimerEnregistrements } from '../../engine/enregistrements';
-import { controlerFormulaire } from '../../engine/formulaire-controles';
-import {
-  calculerValeurs,
-  champsAffiches,
-  suggestionsReference,
-  valeursCreation,
-  valeursEdition,
-  versionDeBase,
-  type ValeursFormulaire,
-} from '../../engine/formulaire-valeurs';
-import { uuidAleatoire } from '../../engine/sources';
-import {
-  MESSAGE_NON_APPLIQUE,
-  stockerFiche,
-  supprimerFiches,
-  type EnvoyeurMutation,
-} from '../../engine/stockage-fiche';
+import { ecrivainFiches } from '../../engine/base/dependances-ecriture';
+import { droitsRole } from '../../engine/droits';
+import { suggestionsReference } from '../../engine/formulaire-valeurs';
+import type { EnvoyeurMutation } from '../../engine/stockage-fiche';
 import type { Structure } from '../../engine/structure';
 import type { Enregistrement } from '../../engine/types';
 import { BarreInformation } from './formulaire/BarreInformation';
-import { chargerBrouillon, effacerBrouillon, sauverBrouillon } from './formulaire/brouillon';
 import { DialogueCreationRapide } from './formulaire/DialogueCreationRapide';
 import { DialogueModifications, DialogueSuppression } from './formulaire/DialoguesModule';
 import { EnteteVue } from './formulaire/EnteteVue';
@@ -30,6 +14,7 @@ import { FicheEnregistrement } from './formulaire/FicheEnregistrement';
 import { Formulaire } from './formulaire/Formulaire';
 import { useCreationRapide } from './formulaire/use-creation-rapide';
 import { useDonneesModule } from './formulaire/use-donnees-module';
+import { useEditionFiche } from './formulaire/use-edition-fiche';
 import { useSuppression } from './formulaire/use-suppression';
 import { VueListe } from './liste';
 
@@ -57,12 +42,6 @@ export interface ProprietesEcranModule {
   onEntrainerFormulaire?(): void;
 }
 
-interface Edition {
-  readonly id: string;
-  readonly versionDeBase: number;
-  readonly creeLe?: string;
-}
-
 /** A module screen: its list, record form and record sheet, with their dialogs. */
 export function EcranModule(props: ProprietesEcranModule) {
   // Changing module or training mode starts from a clean screen: list view, no form, no dialog, no message.
@@ -73,18 +52,38 @@ function ModuleCourant(props: ProprietesEcranModule) {
   const { config, utilisateur, devise, modeFormation, onMutationExterne } = props;
   const droits = droitsRole(props.role);
   const donnees = useDonneesModule(config, modeFormation, props.tablesExternes);
+  const ecrivain = useMemo(
+    () =>
+      ecrivainFiches({
+        utilisateur,
+        formation: modeFormation,
+        ...(onMutationExterne ? { envoyeur: onMutationExterne } : {}),
+      }),
+    [utilisateur, modeFormation, onMutationExterne],
+  );
   const [vue, setVue] = useState<VueModule>('liste');
-  const [valeurs, setValeurs] = useState<ValeursFormulaire>({});
-  const [edition, setEdition] = useState<Edition | undefined>();
-  const [sale, setSale] = useState(false);
-  const [erreurs, setErreurs] = useState<Record<string, string>>({});
   const [ouverte, setOuverte] = useState<Enregistrement | undefined>();
-  const [dialogueModifications, setDialogueModifications] = useState(false);
   const [message, setMessage] = useState('');
-  const [occupe, setOccupe] = useState(false);
   const [retourDeVue, setRetourDeVue] = useState(false);
 
-  const calculees = useMemo(() => calculerValeurs(config, valeurs), [config, valeurs]);
+  const formulaire = useEditionFiche({
+    config,
+    modeFormation,
+    droits,
+    affiche: vue === 'formulaire',
+    ecrivain,
+    afficher: () => setVue('formulaire'),
+    revenir: revenirListe,
+    apresEnregistrement: async (record, texte) => {
+      setMessage(texte);
+      setOuverte(record);
+      revenirListe();
+      await donnees.recharger();
+      props.onDonneesModifiees();
+    },
+    onMessage: setMessage,
+  });
+
   const suggestions = useMemo(() => {
     const parTable: Record<string, string[]> = {};
     for (const [table, liste] of Object.entries(donnees.references))
@@ -100,13 +99,8 @@ function ModuleCourant(props: ProprietesEcranModule) {
     signalerVue(vue);
   }, [vue]);
   useEffect(() => {
-    signalerSale(vue === 'formulaire' && sale);
-  }, [vue, sale]);
-
-  // While creating, every change is kept as the draft; editing never touches it.
-  useEffect(() => {
-    if (vue === 'formulaire' && !edition && sale) sauverBrouillon(config.id, modeFormation, valeurs);
-  }, [vue, edition, sale, valeurs, config.id, modeFormation]);
+    signalerSale(vue === 'formulaire' && formulaire.sale);
+  }, [vue, formulaire.sale]);
 
   // The form and the sheet open at the top; the list puts itself back where it was left.
   useLayoutEffect(() => {
@@ -114,33 +108,9 @@ function ModuleCourant(props: ProprietesEcranModule) {
   }, [vue]);
 
   function revenirListe() {
-    setDialogueModifications(false);
-    setSale(false);
-    setEdition(undefined);
+    formulaire.fermer();
     setRetourDeVue(true);
     setVue('liste');
-  }
-
-  function ouvrirCreation() {
-    if (!droits.peutEcrire) return setMessage(REFUS_CREATION);
-    setValeurs(valeursCreation(config, chargerBrouillon(config, modeFormation), new Date()));
-    setEdition(undefined);
-    setErreurs({});
-    setSale(false);
-    setVue('formulaire');
-  }
-
-  function ouvrirEdition(enregistrement: Enregistrement) {
-    if (!droits.peutEcrire) return setMessage(REFUS_MODIFICATION);
-    setValeurs(valeursEdition(config, enregistrement));
-    setEdition({
-      id: String(enregistrement.id),
-      versionDeBase: versionDeBase(enregistrement),
-      ...(typeof enregistrement.cree_le === 'string' ? { creeLe: enregistrement.cree_le } : {}),
-    });
-    setErreurs({});
-    setSale(false);
-    setVue('formulaire');
   }
 
   function ouvrirFiche(enregistrement: Enregistrement) {
@@ -149,77 +119,16 @@ function ModuleCourant(props: ProprietesEcranModule) {
   }
 
   function quitterVue() {
-    if (vue === 'formulaire' && sale) setDialogueModifications(true);
-    else revenirListe();
-  }
-
-  function changer(cle: string, valeur: unknown) {
-    setValeurs((actuelles) => ({ ...actuelles, [cle]: valeur }));
-    setSale(true);
-  }
-
-  const dependances = (table: string) => ({
-    table,
-    utilisateur,
-    formation: modeFormation,
-    ...(onMutationExterne ? { envoyeur: onMutationExterne } : {}),
-    ecrireLocal: ecrireEnregistrement,
-    maintenant: () => new Date(),
-    nouvelUuid: uuidAleatoire,
-  });
-
-  async function enregistrer() {
-    if (occupe) return;
-    if (!droits.peutEcrire) {
-      setDialogueModifications(false);
-      return setMessage(REFUS_ENREGISTREMENT);
-    }
-    const verdict = controlerFormulaire(champsAffiches(config.champs, calculees), calculees);
-    setErreurs(verdict);
-    const premiereErreur = Object.keys(verdict)[0];
-    if (premiereErreur !== undefined) {
-      setDialogueModifications(false);
-      // The first message may sit far down a phone form: bring its field into view.
-      requestAnimationFrame(() => document.getElementById(`f-${premiereErreur}`)?.focus());
-      return;
-    }
-    const aStocker = edition
-      ? {
-          ...calculees,
-          est_exemple: false,
-          id: edition.id,
-          ...(edition.creeLe ? { cree_le: edition.creeLe } : {}),
-        }
-      : { ...calculees, est_exemple: false };
-    setOccupe(true);
-    const resultat = await stockerFiche(
-      { valeurs: aStocker, ...(edition ? { versionDeBase: edition.versionDeBase } : {}) },
-      dependances(config.table),
-    );
-    setOccupe(false);
-    setDialogueModifications(false);
-    if (!resultat.ok) {
-      setMessage(resultat.message ?? MESSAGE_NON_APPLIQUE);
-      // A conflict is settled in the resolution dialog; the input is not kept.
-      if (resultat.conflit) revenirListe();
-      return;
-    }
-    if (!edition) effacerBrouillon(config.id, modeFormation);
-    setMessage(
-      resultat.message ?? (edition ? 'Modifications enregistrées.' : 'Enregistrement créé avec succès.'),
-    );
-    setOuverte(resultat.record);
+    if (vue === 'formulaire' && formulaire.demanderSortie()) return;
     revenirListe();
-    await donnees.recharger();
-    props.onDonneesModifiees();
   }
 
   const creationRapide = useCreationRapide({
     peutEcrire: droits.peutEcrire,
-    stocker: (table, valeursCible) => stockerFiche({ valeurs: valeursCible }, dependances(table)),
+    stocker: (table, valeursCible) => ecrivain.stocker(table, { valeurs: valeursCible }),
     apresCreation: async (cle, libelle, texte) => {
       await donnees.recharger();
-      changer(cle, libelle);
+      formulaire.changer(cle, libelle);
       props.onDonneesModifiees();
       setMessage(texte);
     },
@@ -227,14 +136,7 @@ function ModuleCourant(props: ProprietesEcranModule) {
 
   const suppression = useSuppression({
     peutSupprimer: droits.peutSupprimer,
-    supprimer: (ids) =>
-      supprimerFiches(ids, {
-        table: config.table,
-        utilisateur,
-        formation: modeFormation,
-        ...(onMutationExterne ? { envoyeur: onMutationExterne } : {}),
-        supprimerLocal: supprimerEnregistrements,
-      }),
+    supprimer: (ids) => ecrivain.supprimer(config.table, ids),
     apresSuppression: async (resultat) => {
       if (ouverte && resultat.supprimes.includes(String(ouverte.id))) {
         setOuverte(undefined);
@@ -251,7 +153,7 @@ function ModuleCourant(props: ProprietesEcranModule) {
   // The first open item closes; otherwise the form or sheet is left; in the list the shell goes on.
   const surRetour = useEffectEvent((evenement: Event) => {
     if (evenement.defaultPrevented) return;
-    if (dialogueModifications) setDialogueModifications(false);
+    if (formulaire.dialogueModifications) formulaire.fermerDialogue();
     else if (suppression.suppression) suppression.annuler();
     else if (creationRapide.creation) creationRapide.fermer();
     else if (vue !== 'liste') quitterVue();
@@ -268,7 +170,7 @@ function ModuleCourant(props: ProprietesEcranModule) {
     <section className="dorven-module" data-testid={`ecran-module-${config.id}`} data-vue={vue}>
       {vue !== 'liste' && (
         <>
-          <EnteteVue config={config} vue={vue} edition={edition !== undefined} onQuitter={quitterVue} />
+          <EnteteVue config={config} vue={vue} edition={formulaire.edition} onQuitter={quitterVue} />
           <BarreInformation message={message} onFermer={() => setMessage('')} />
         </>
       )}
@@ -282,9 +184,9 @@ function ModuleCourant(props: ProprietesEcranModule) {
           message={donnees.echec && message === '' ? MESSAGE_LECTURE_IMPOSSIBLE : message}
           chargement={!donnees.charge}
           retourDeVue={retourDeVue}
-          onCreer={ouvrirCreation}
+          onCreer={formulaire.ouvrirCreation}
           onOuvrir={ouvrirFiche}
-          onModifier={ouvrirEdition}
+          onModifier={formulaire.ouvrirEdition}
           onSupprimer={suppression.demander}
           onMessage={setMessage}
         />
@@ -292,18 +194,18 @@ function ModuleCourant(props: ProprietesEcranModule) {
       {vue === 'formulaire' && (
         <Formulaire
           config={config}
-          valeurs={valeurs}
-          calculees={calculees}
-          erreurs={erreurs}
-          edition={edition !== undefined}
+          valeurs={formulaire.valeurs}
+          calculees={formulaire.calculees}
+          erreurs={formulaire.erreurs}
+          edition={formulaire.edition}
           devise={devise}
           peutEcrire={droits.peutEcrire}
-          occupe={occupe}
+          occupe={formulaire.occupe}
           suggestions={suggestions}
-          onChanger={changer}
-          onEnregistrer={() => void enregistrer()}
+          onChanger={formulaire.changer}
+          onEnregistrer={() => void formulaire.enregistrer()}
           onAnnuler={quitterVue}
-          onEntrainer={!edition && !modeFormation ? props.onEntrainerFormulaire : undefined}
+          onEntrainer={!formulaire.edition && !modeFormation ? props.onEntrainerFormulaire : undefined}
           onCreationRapide={creationRapide.ouvrir}
         />
       )}
@@ -314,15 +216,15 @@ function ModuleCourant(props: ProprietesEcranModule) {
           devise={devise}
           droits={droits}
           onSupprimer={() => suppression.demander([String(fiche.id)], `cette fiche (${config.objetCentral})`)}
-          onModifier={() => ouvrirEdition(fiche)}
+          onModifier={() => formulaire.ouvrirEdition(fiche)}
         />
       )}
-      {dialogueModifications && (
+      {formulaire.dialogueModifications && (
         <DialogueModifications
-          occupe={occupe}
-          onContinuer={() => setDialogueModifications(false)}
+          occupe={formulaire.occupe}
+          onContinuer={formulaire.fermerDialogue}
           onAbandonner={revenirListe}
-          onEnregistrer={() => void enregistrer()}
+          onEnregistrer={() => void formulaire.enregistrer()}
         />
       )}
       {creationRapide.creation && (

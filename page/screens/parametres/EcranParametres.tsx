@@ -1,5 +1,6 @@
 import { useState } from 'react';
-import { enregistrerStructure, MESSAGE_STRUCTURE_ENREGISTREE, type Structure } from '../../engine/structure';
+import { MESSAGE_STRUCTURE_ENREGISTREE, type Structure } from '../../engine/structure';
+import { enregistrerStructure } from '../../engine/base/structure-stockee';
 import { SectionSauvegarde, type SessionProprietaire } from '../securite';
 import { FormulaireIdentite } from './FormulaireIdentite';
 import { SectionAffichage } from './SectionAffichage';

@@ -1,7 +1,7 @@
 import type { FormEvent } from 'react';
 import { libelleOptionPays, PAYS } from '../../engine/pays';
 import { changerPays, type Structure } from '../../engine/structure';
-import { Icone } from '../coquille/Icone';
+import { Icone } from '../commun/Icone';
 import { ChampParametre } from './ChampParametre';
 
 interface Props {

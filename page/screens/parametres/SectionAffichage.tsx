@@ -1,5 +1,5 @@
 import { useState, type ReactNode } from 'react';
-import { effacerExemples, genererExemples } from '../../engine/exemples';
+import { effacerExemples, genererExemples } from '../../engine/base/exemples';
 import {
   appliquerAffichageFormulaire,
   BORNES_ECART,

@@ -17,7 +17,6 @@ interface Props {
   devise: string;
   peutEcrire: boolean;
   occupe: boolean;
-  /** Suggestions per referenced table. */
   suggestions: Readonly<Record<string, readonly string[]>>;
   onChanger(cle: string, valeur: unknown): void;
   onEnregistrer(): void;

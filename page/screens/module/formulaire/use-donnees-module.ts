@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { DefinitionModule } from '../../../definition';
-import { lireEnregistrements } from '../../../engine/enregistrements';
+import { lireEnregistrements } from '../../../engine/base/enregistrements';
 import { enregistrementsDuMode, tablesReferencees } from '../../../engine/formulaire-valeurs';
 import type { Enregistrement } from '../../../engine/types';
 

@@ -7,7 +7,7 @@ import type { DroitsRole } from '../../../engine/droits';
 import { libelleCompteur, texteIndicateur } from '../../../engine/liste-indicateurs';
 import { FILTRE_TOUS } from '../../../engine/liste-recherche';
 import type { Enregistrement } from '../../../engine/types';
-import { useTelephone } from '../../coquille/appareil';
+import { useTelephone } from '../../commun/appareil';
 import { BarreAlignement } from './BarreAlignement';
 import { BarreListe } from './BarreListe';
 import { colonnesListe } from './cellules';

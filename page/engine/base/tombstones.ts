@@ -1,11 +1,11 @@
 // Deletion markers in the `meta` table, and their application to the module tables.
-import { moduleParTable } from '../definition';
-import { base } from './base';
+import { moduleParTable } from '../../definition';
+import { base } from './base-dorven';
 import { noterTablesModifiees } from './cache-tables';
 import { enFile } from './file-ecriture';
-import { CLE_TOMBSTONES, fusionnerListes, normaliserTombstones } from './fusion-tombstones';
+import { CLE_TOMBSTONES, fusionnerListes, normaliserTombstones } from '../fusion-tombstones';
 import { ajouterJournal } from './journal';
-import type { Tombstone } from './types';
+import type { Tombstone } from '../types';
 
 /** The stored list; must run inside a transaction covering `meta` when the caller writes it back. */
 export async function lireTombstonesStockes(): Promise<Tombstone[]> {

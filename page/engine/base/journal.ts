@@ -1,6 +1,6 @@
 // Appending to and checking the audit journal.
 import { Dexie } from 'dexie';
-import { base, contexteBase } from './base';
+import { base, contexteBase } from './base-dorven';
 import {
   empreinteSha256,
   HASH_INITIAL,
@@ -8,9 +8,9 @@ import {
   texteChaine,
   verifierChaine,
   type ResultatVerification,
-} from './chaine-journal';
+} from '../chaine-journal';
 import { enFile } from './file-ecriture';
-import type { EntreeJournal } from './types';
+import type { EntreeJournal } from '../types';
 
 export interface NouvelleEntree {
   readonly utilisateur: string;

@@ -6,8 +6,8 @@
 // storage learn of a commit through a broadcast and drop their copy of the table.
 //
 // Cached arrays and records are frozen and shared between readers: a reader that needs to change one copies it.
-import type { BaseDorven } from './base';
-import type { Enregistrement } from './types';
+import type { BaseDorven } from './base-dorven';
+import type { Enregistrement } from '../types';
 
 type Lignes = readonly Enregistrement[];
 

@@ -1,15 +1,15 @@
 // The record write and the bulk delete: one transaction each over the module table, the journal and the
 // marker list, so a failure leaves no trace.
-import type { ValeursEnregistrement } from '../definition';
-import { MODULES } from '../definition';
-import { base, contexteBase } from './base';
+import type { ValeursEnregistrement } from '../../definition';
+import { MODULES } from '../../definition';
+import { base, contexteBase } from './base-dorven';
 import { lireTableEnCache, noterEcriture, noterSuppression } from './cache-tables';
-import { construireEnregistrement, identifiantsEcriture } from './enveloppe';
+import { construireEnregistrement, identifiantsEcriture } from '../enveloppe';
 import { enFile } from './file-ecriture';
-import { fusionnerListes, retirerMarqueurs } from './fusion-tombstones';
+import { fusionnerListes, retirerMarqueurs } from '../fusion-tombstones';
 import { ajouterDansTransaction } from './journal';
 import { lireTombstonesStockes, stockerTombstones } from './tombstones';
-import type { Enregistrement } from './types';
+import type { Enregistrement } from '../types';
 
 /**
  * Writes one record, idempotently on its write id (`op_uuid`): a write already applied returns the stored record

@@ -1,6 +1,6 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { base, fermerBase } from './base';
+import { base, fermerBase } from './base-dorven';
 import { ouvrirBaseDeTest, type HorlogeDeTest } from './base-de-test';
 import { compterEnregistrements, ecrireEnregistrement, supprimerEnregistrements } from './enregistrements';
 import { lireJournal, verifierJournal } from './journal';

@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { MODULES } from '../definition';
-import { base, fermerBase } from './base';
+import { MODULES } from '../../definition';
+import { base, fermerBase } from './base-dorven';
 import { ouvrirBaseDeTest } from './base-de-test';
 import { compterEnregistrements, ecrireEnregistrement } from './enregistrements';
 import { effacerExemples, genererExemples } from './exemples';

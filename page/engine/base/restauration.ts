@@ -1,6 +1,6 @@
 // Replacing the module tables and the organisation identity from a restored backup.
-import { MODULES } from '../definition';
-import { base } from './base';
+import { MODULES } from '../../definition';
+import { base } from './base-dorven';
 import { noterTablesModifiees } from './cache-tables';
 import { enFile } from './file-ecriture';
 import { ajouterDansTransaction } from './journal';

@@ -1,6 +1,6 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { base, fermerBase } from './base';
+import { base, fermerBase } from './base-dorven';
 import { ouvrirBaseDeTest } from './base-de-test';
 import { genererExemples } from './exemples';
 import { lireJournal } from './journal';

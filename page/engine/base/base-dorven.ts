@@ -1,9 +1,9 @@
 // The page database: one Dexie instance opened at start-up and kept for the page's lifetime.
 import { Dexie, type Table } from 'dexie';
-import { APPLICATION, MODULES, moduleParTable } from '../definition';
-import { nomBase, schemaBase } from './schema';
-import { SOURCES_REELLES, type SourcesBase } from './sources';
-import type { Enregistrement, EntreeJournal, LigneCleValeur } from './types';
+import { APPLICATION, MODULES, moduleParTable } from '../../definition';
+import { nomBase, schemaBase } from '../schema';
+import { SOURCES_REELLES, type SourcesBase } from '../sources';
+import type { Enregistrement, EntreeJournal, LigneCleValeur } from '../types';
 
 export class BaseDorven extends Dexie {
   declare readonly comptes: Table<Record<string, unknown>, string>;
@@ -54,6 +54,14 @@ export function fermerBase(): void {
 export function contexteBase(): ContexteBase {
   if (!courant) throw new Error("La base locale n'est pas ouverte.");
   return courant;
+}
+
+/**
+ * The clock and identifiers of the open database, or the real ones when none is open: a collaborator's page
+ * keeps no database but must still stamp what it sends with the same clock the owner's writes use.
+ */
+export function sourcesCourantes(): SourcesBase {
+  return courant?.sources ?? SOURCES_REELLES;
 }
 
 export function base(): BaseDorven {

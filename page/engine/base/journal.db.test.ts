@@ -1,8 +1,8 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { base, fermerBase } from './base';
+import { base, fermerBase } from './base-dorven';
 import { ouvrirBaseDeTest, type HorlogeDeTest } from './base-de-test';
-import { HASH_INITIAL } from './chaine-journal';
+import { HASH_INITIAL } from '../chaine-journal';
 import { ecrireEnregistrement, supprimerEnregistrements } from './enregistrements';
 import { effacerExemples, genererExemples } from './exemples';
 import { ajouterJournal, lireJournal, verifierJournal } from './journal';
@@ -73,7 +73,7 @@ describe('audit journal', () => {
     await ajouterJournal('proprietaire', 'MAJ_PARAMETRES', 'structure', 'a');
     const nom = base().name;
     fermerBase();
-    const { ouvrirBase } = await import('./base');
+    const { ouvrirBase } = await import('./base-dorven');
     await ouvrirBase({ nom, sources: { maintenant: () => new Date('2026-11-21T08:15:30.123Z') } });
     await ajouterJournal('proprietaire', 'MAJ_PARAMETRES', 'structure', 'b');
     const entrees = await lireJournal();

@@ -1,11 +1,11 @@
 // Loading and clearing the definition's example rows. Neither touches the deletion markers: examples are local
 // conveniences, and clearing them must not tell other devices to delete anything.
-import { MODULES } from '../definition';
-import { base, contexteBase } from './base';
+import { MODULES } from '../../definition';
+import { base, contexteBase } from './base-dorven';
 import { noterTablesModifiees } from './cache-tables';
-import { completerCalcules } from './enveloppe';
+import { completerCalcules } from '../enveloppe';
 import { ajouterJournal } from './journal';
-import type { Enregistrement } from './types';
+import type { Enregistrement } from '../types';
 
 /** Creates every example row that does not exist yet; returns the number created. */
 export async function genererExemples(utilisateur: string): Promise<number> {

@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { MODULES } from '../definition';
-import { base, fermerBase } from './base';
+import { MODULES } from '../../definition';
+import { base, fermerBase } from './base-dorven';
 import { ouvrirBaseDeTest } from './base-de-test';
 import { NOM_CANAL_TABLES, type MessageTablesModifiees } from './cache-tables';
 import {

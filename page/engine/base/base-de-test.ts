@@ -1,8 +1,7 @@
 // Opens a fresh database per test with a clock the test drives. Used by the `*.db.test.ts` suites only.
-import { ouvrirBase } from './base';
+import { ouvrirBase } from './base-dorven';
 
 export interface HorlogeDeTest {
-  /** Moves the clock forward by `ms` milliseconds. */
   avancer(ms: number): void;
   /** Sets the clock to an ISO 8601 time. */
   fixer(iso: string): void;

@@ -1,9 +1,10 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { base, fermerBase } from './base';
+import { base, fermerBase } from './base-dorven';
 import { ouvrirBaseDeTest } from './base-de-test';
 import { lireJournal, verifierJournal } from './journal';
-import { enregistrerStructure, lireStructure, STRUCTURE_DEFAUT } from './structure';
+import { STRUCTURE_DEFAUT } from '../structure';
+import { enregistrerStructure, lireStructure } from './structure-stockee';
 
 beforeEach(async () => {
   fermerBase();

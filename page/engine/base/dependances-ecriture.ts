@@ -1,0 +1,44 @@
+// What a record screen needs to save or delete: the rules of `stockage-fiche` bound to the local database,
+// or to the mutation sender for a LAN collaborator. Both paths take their time and identifiers from one
+// source, so a record sent to the owner's device and one written locally are stamped by the same clock.
+import {
+  supprimerFiches,
+  stockerFiche,
+  type EnvoyeurMutation,
+  type FicheAStocker,
+  type ResultatStockage,
+  type ResultatSuppression,
+} from '../stockage-fiche';
+import { sourcesCourantes } from './base-dorven';
+import { ecrireEnregistrement, supprimerEnregistrements } from './enregistrements';
+
+export interface ContexteEcriture {
+  readonly utilisateur: string;
+  readonly formation: boolean;
+  /** Given only in collaborator mode. */
+  readonly envoyeur?: EnvoyeurMutation;
+}
+
+export interface EcrivainFiches {
+  stocker(table: string, fiche: FicheAStocker): Promise<ResultatStockage>;
+  supprimer(table: string, ids: readonly string[]): Promise<ResultatSuppression>;
+}
+
+export function ecrivainFiches(contexte: ContexteEcriture): EcrivainFiches {
+  const { utilisateur, formation, envoyeur } = contexte;
+  const commun = { utilisateur, formation, ...(envoyeur ? { envoyeur } : {}) };
+  return {
+    stocker: (table, fiche) => {
+      const sources = sourcesCourantes();
+      return stockerFiche(fiche, {
+        ...commun,
+        table,
+        ecrireLocal: ecrireEnregistrement,
+        maintenant: sources.maintenant,
+        nouvelUuid: sources.nouvelUuid,
+      });
+    },
+    supprimer: (table, ids) =>
+      supprimerFiches(ids, { ...commun, table, supprimerLocal: supprimerEnregistrements }),
+  };
+}
