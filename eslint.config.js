@@ -17,6 +17,8 @@ const zones = [
   { target: './page/security', from: './page/screens' },
   { target: './page/team', from: './page/screens' },
   { target: './page/training', from: './page/screens' },
+  // The objective's rules are plain functions over records: no screen, document, platform or storage code.
+  { target: './page/objectif', from: './page', except: ['./definition', './objectif', './engine/dates.ts'] },
 ];
 
 export default tseslint.config(
@@ -36,6 +38,16 @@ export default tseslint.config(
       'no-restricted-syntax': [
         'error',
         { selector: 'ExportDefaultDeclaration', message: 'Exports nommés uniquement.' },
+      ],
+    },
+  },
+  {
+    files: ['page/objectif/**/*.ts'],
+    ignores: ['page/objectif/**/*.test.ts'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        { paths: ['dexie', 'react', 'react-dom'], patterns: ['**/screens/**', '**/engine/base*'] },
       ],
     },
   },
