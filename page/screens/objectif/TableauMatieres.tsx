@@ -1,0 +1,60 @@
+import { afficherEcart, afficherNote } from '../../objectif/arrondi';
+import type { BilanMatiere } from '../../objectif/moyennes';
+
+const TIRET = '—';
+
+function note(valeur: number | undefined): string {
+  return valeur === undefined ? TIRET : afficherNote(valeur);
+}
+
+/** Per subject: coefficient, number of marks, average, target and the gap between them. */
+export function TableauMatieres({ matieres }: { matieres: readonly BilanMatiere[] }) {
+  return (
+    <div className="dorven-table-wrap">
+      <table className="dorven-table dorven-objectif-table" data-testid="objectif-matieres">
+        <thead>
+          <tr>
+            <th scope="col">Matière</th>
+            <th scope="col" className="num">
+              Coef.
+            </th>
+            <th scope="col" className="num">
+              Notes
+            </th>
+            <th scope="col" className="num">
+              Moyenne
+            </th>
+            <th scope="col" className="num">
+              Objectif
+            </th>
+            <th scope="col" className="num">
+              Écart
+            </th>
+          </tr>
+        </thead>
+        <tbody>
+          {matieres.map((m) => {
+            const ecart = m.moyenne !== undefined && m.visee !== undefined ? m.moyenne - m.visee : undefined;
+            return (
+              <tr key={m.code}>
+                <th scope="row" className="dorven-objectif-matiere">
+                  <span>{m.nom}</span>
+                  <small>{m.code}</small>
+                </th>
+                <td className="num">{m.coefficient}</td>
+                <td className="num">{m.notes.length}</td>
+                <td className="num">{note(m.moyenne)}</td>
+                <td className="num">{note(m.visee)}</td>
+                <td
+                  className={`num${ecart === undefined ? '' : ecart >= 0 ? ' dorven-objectif-positif' : ' dorven-objectif-negatif'}`}
+                >
+                  {ecart === undefined ? TIRET : afficherEcart(ecart)}
+                </td>
+              </tr>
+            );
+          })}
+        </tbody>
+      </table>
+    </div>
+  );
+}
