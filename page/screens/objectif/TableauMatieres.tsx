@@ -7,6 +7,18 @@ function note(valeur: number | undefined): string {
   return valeur === undefined ? TIRET : afficherNote(valeur);
 }
 
+/** A header that takes its short form on phones; only the shown one is read out. */
+function Court({ long, court }: { long: string; court: string }) {
+  return (
+    <>
+      <span className="dorven-hide-phone">{long}</span>
+      <abbr className="dorven-phone-only" title={long}>
+        {court}
+      </abbr>
+    </>
+  );
+}
+
 /** Per subject: coefficient, number of marks, average, target and the gap between them. */
 export function TableauMatieres({ matieres }: { matieres: readonly BilanMatiere[] }) {
   return (
@@ -22,10 +34,10 @@ export function TableauMatieres({ matieres }: { matieres: readonly BilanMatiere[
               Notes
             </th>
             <th scope="col" className="num">
-              Moyenne
+              <Court long="Moyenne" court="Moy." />
             </th>
             <th scope="col" className="num">
-              Objectif
+              <Court long="Objectif" court="Obj." />
             </th>
             <th scope="col" className="num">
               Écart
