@@ -26,7 +26,9 @@ async function ajouterNote(page: Page, matiere: string, note: string, visee: str
 test.describe('objectif Bac', () => {
   test.use({ viewport: { width: 1280, height: 900 } });
 
-  test('follows the marks and counts down to the next exam', async ({ page }) => {
+  test('la moyenne prévue suit les notes ajoutées sans rechargement, et l’accueil compte les jours jusqu’à la prochaine épreuve', async ({
+    page,
+  }) => {
     await page.clock.setFixedTime(new Date(2026, 11, 14, 10, 0, 0));
     await entrerDansApplication(page);
     await expect(page.getByTestId('compte-a-rebours')).toHaveCount(0);
@@ -72,7 +74,7 @@ test.describe('objectif Bac', () => {
     await expect(page.getByTestId('compte-a-rebours')).toHaveText(COMPTE_A_REBOURS);
   });
 
-  test('saves the exams as a calendar file from their list', async ({ page }) => {
+  test('la liste des épreuves s’enregistre en calendrier .ics', async ({ page }) => {
     await page.clock.setFixedTime(new Date(2026, 11, 14, 10, 0, 0));
     await entrerDansApplication(page);
     await chargerExemples(page);
