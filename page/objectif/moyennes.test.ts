@@ -223,6 +223,25 @@ describe('predicted average and mention', () => {
     expect(bilan.moyenne).toBe(11);
   });
 
+  it('takes a subject once when several chapters share its code, with the latest modified coefficient', () => {
+    const bilan = bilanObjectif(
+      tables(
+        [
+          matiere('A', 2, { id: 'c1', modifie_le: '2026-12-01T10:00:00.000Z' }),
+          matiere(' a ', 5, { id: 'c2', modifie_le: '2026-12-03T10:00:00.000Z', matiere_serie: 'Anglais' }),
+          matiere('B', 5),
+        ],
+        [note('A', 8), note('b', 16)],
+      ),
+    );
+    // (5 × 8 + 5 × 16) / 10
+    expect(bilan.matieres.map((m) => [m.nom, m.coefficient])).toEqual([
+      ['Anglais', 5],
+      ['Matière B', 5],
+    ]);
+    expect(bilan.moyenne).toBe(12);
+  });
+
   it('has no average, mention or target before the first mark', () => {
     const bilan = bilanObjectif(tables(exemples(0), []));
     expect([bilan.moyenne, bilan.mention, bilan.moyenneVisee]).toEqual([undefined, undefined, undefined]);
