@@ -4,6 +4,7 @@ import { APPLICATION, type DefinitionModule, type ValeursEnregistrement } from '
 import { departSeance } from './creneau-horaire';
 import { ajouterJours, lireJour } from './dates-jour';
 import type { EvenementCalendrier, Moment } from './ics';
+import { lireEntierPositif } from './lecture-valeurs';
 import { REGISTRE_EPREUVES, REGISTRE_REVISIONS, compte, texteChamp } from './registres';
 
 export interface EvenementsModule {
@@ -39,11 +40,6 @@ function sequence(e: ValeursEnregistrement): number {
   return Number.isInteger(version) && version > 0 ? version : 0;
 }
 
-function dureeMinutes(valeur: unknown): number | undefined {
-  const n = typeof valeur === 'number' ? valeur : Number(String(valeur ?? '').trim() || Number.NaN);
-  return Number.isInteger(n) && n > 0 ? n : undefined;
-}
-
 /** Training records never leave the page; cancelled ones go out as cancelled, so a re-import updates them. */
 function exportables(enregistrements: readonly ValeursEnregistrement[]): ValeursEnregistrement[] {
   return enregistrements.filter((e) => e['est_formation'] !== true);
@@ -57,7 +53,7 @@ function seance(e: ValeursEnregistrement): EvenementCalendrier | undefined {
   const methode = texteChamp(e, 'type_revision');
   const resume =
     theme && methode ? `${theme} (${methode})` : theme || methode || texteChamp(e, 'code_seance');
-  const depart = departSeance(texteChamp(e, 'creneau_horaire'), dureeMinutes(e['duree_minutes']));
+  const depart = departSeance(texteChamp(e, 'creneau_horaire'), lireEntierPositif(e['duree_minutes']));
   let debut: Moment = { jour };
   let fin: Moment = { jour: ajouterJours(jour, 1) };
   if (depart) {

@@ -1,7 +1,6 @@
 // The calendar file of one module's records: its text and its name.
-import { APPLICATION, moduleParId } from '../definition';
+import { APPLICATION, moduleParId, type ValeursEnregistrement } from '../definition';
 import { dateDuJour } from '../engine/dates';
-import type { ValeursEnregistrement } from '../definition';
 import { evenementsModule } from './evenements-calendrier';
 import { ecrireCalendrier } from './ics';
 

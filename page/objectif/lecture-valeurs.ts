@@ -28,8 +28,10 @@ export function lireNote(valeur: unknown): LectureNote {
   return { genre: 'invalide', texte: texte(valeur) };
 }
 
-/** A coefficient is a positive whole number; anything else is undefined. */
-export function lireCoefficient(valeur: unknown): number | undefined {
+/** A positive whole number (a coefficient, a length in minutes); anything else is undefined. */
+export function lireEntierPositif(valeur: unknown): number | undefined {
   const n = nombre(valeur);
   return Number.isInteger(n) && n > 0 ? n : undefined;
 }
+
+export const lireCoefficient = lireEntierPositif;
