@@ -52,6 +52,8 @@ const zones = [
     from: './page/screens/coquille',
     message: 'La coquille importe les écrans, pas l’inverse : partager via screens/commun/.',
   },
+  // The objective's rules are plain functions over records: no screen, document, platform or storage code.
+  { target: './page/objectif', from: './page', except: ['./definition', './objectif', './engine/dates.ts'] },
 ];
 
 const REACT = ['react', 'react/*', 'react-dom', 'react-dom/*'];
@@ -110,6 +112,16 @@ export default tseslint.config(
     files: ['page/engine/base/**/*.{ts,tsx}'],
     rules: {
       'no-restricted-imports': paquetsInterdits(REACT, 'Le moteur ne dépend pas de React.'),
+    },
+  },
+  {
+    files: ['page/objectif/**/*.ts'],
+    ignores: ['page/objectif/**/*.test.ts'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        { paths: ['dexie', 'react', 'react-dom'], patterns: ['**/screens/**', '**/engine/base*'] },
+      ],
     },
   },
   {

@@ -30,6 +30,7 @@ test.describe('sur un téléphone', () => {
       'Épreuves officielles et convocation',
       'Budget révisions, cours et annales',
       'Tableau de bord',
+      'Objectif Bac',
       'Paramètres',
       'Audit SHA-256',
       'Mode sombre',

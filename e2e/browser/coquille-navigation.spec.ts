@@ -162,13 +162,14 @@ test.describe('sur ordinateur', () => {
     const titres = await barreLaterale(page)
       .getByRole('button')
       .evaluateAll((boutons) => boutons.map((b) => b.getAttribute('title')));
-    expect(titres).toEqual(['Accueil', ...NOMS]);
+    expect(titres).toEqual(['Accueil', 'Objectif Bac', ...NOMS]);
 
     await page.setViewportSize({ width: 800, height: 900 });
     await page.getByRole('button', { name: 'Menu principal' }).click();
     const menu = page.getByRole('navigation', { name: 'Menu des modules' });
     await expect(menu.getByRole('button')).toHaveText([
       'Tableau de bord',
+      'Objectif Bac',
       ...NOMS,
       'Mode sombre',
       'Verrouiller la session',

@@ -5,6 +5,7 @@ import { genererExemples } from '../../engine/base/exemples';
 import { paysParCode } from '../../engine/pays';
 import type { Structure } from '../../engine/structure';
 import { Icone } from '../commun/Icone';
+import { ResumeObjectif } from '../objectif/ResumeObjectif';
 
 interface Props {
   readonly structure: Structure;
@@ -13,6 +14,8 @@ interface Props {
   /** Module id → records that are not training records; null while unknown. */
   readonly comptes: Readonly<Record<string, number>> | null;
   onOuvrirModule(id: string): void;
+  /** Present when the objective screen is part of the build. */
+  onOuvrirObjectif?(): void;
   /** Present when the help screen is part of the build. */
   onOuvrirAide?(): void;
   recompter(): void;
@@ -25,6 +28,7 @@ export function TableauDeBord({
   droits,
   comptes,
   onOuvrirModule,
+  onOuvrirObjectif,
   onOuvrirAide,
   recompter,
 }: Props) {
@@ -95,6 +99,7 @@ export function TableauDeBord({
           <div className="dorven-kpi-value">{MODULES.length}</div>
         </div>
       </div>
+      {onOuvrirObjectif && <ResumeObjectif actualisation={comptes} onOuvrir={onOuvrirObjectif} />}
       <h3 className="dorven-accueil-sous-titre">Accès rapide aux cinq modules</h3>
       <div className="dorven-accueil-modules">
         {MODULES.map((module) => (

@@ -3,6 +3,7 @@ import { MODULES, moduleParId } from '../../definition';
 import type { Structure } from '../../engine/structure';
 import { TableauDeBord } from '../accueil/TableauDeBord';
 import { EcranModule } from '../module/EcranModule';
+import { EcranObjectif } from '../objectif/EcranObjectif';
 import { appliquerAffichageFormulaire, lireAffichageFormulaire } from '../parametres/affichage-formulaire';
 import { EcranParametres } from '../parametres/EcranParametres';
 import { EcranJournal, type SessionProprietaire } from '../securite';
@@ -28,7 +29,13 @@ import { enregistrerTheme, lireTheme, themeOppose, type Theme } from './theme';
 import { useNavigation } from './use-navigation';
 
 /** Screens whose content this build has; the others get no way in. */
-const DISPONIBLES: ReadonlySet<Ecran> = new Set<Ecran>(['accueil', 'module', 'parametres', 'journal']);
+const DISPONIBLES: ReadonlySet<Ecran> = new Set<Ecran>([
+  'accueil',
+  'module',
+  'objectif',
+  'parametres',
+  'journal',
+]);
 const ID_MENU_MODULES = 'dorven-menu-modules';
 const ID_MENU_PLUS = 'dorven-menu-plus';
 
@@ -138,6 +145,8 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
         );
       case 'journal':
         return <EcranJournal droits={droits} />;
+      case 'objectif':
+        return <EcranObjectif />;
       default:
         return (
           <TableauDeBord
@@ -146,6 +155,7 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
             droits={droits}
             comptes={comptes}
             onOuvrirModule={nav.ouvrirModule}
+            onOuvrirObjectif={() => nav.ouvrirEcran('objectif')}
             recompter={recompter}
           />
         );

@@ -2,7 +2,7 @@
 import type { DroitsRole } from '../../engine/droits';
 
 export type Ecran =
-  'accueil' | 'module' | 'parametres' | 'equipe' | 'journal' | 'formation' | 'aide' | 'apropos';
+  'accueil' | 'module' | 'objectif' | 'parametres' | 'equipe' | 'journal' | 'formation' | 'aide' | 'apropos';
 
 export interface ReglageEcran {
   readonly titreDefaut: string;
@@ -16,6 +16,7 @@ export interface ReglageEcran {
 export const ECRANS: Readonly<Record<Ecran, ReglageEcran>> = {
   accueil: { titreDefaut: 'Tableau de bord', barreContextuelle: false, barreBas: true, boutonAccueil: false },
   module: { titreDefaut: 'Module métier', barreContextuelle: false, barreBas: true, boutonAccueil: true },
+  objectif: { titreDefaut: 'Objectif Bac', barreContextuelle: true, barreBas: false, boutonAccueil: true },
   parametres: {
     titreDefaut: 'Paramètres',
     barreContextuelle: true,

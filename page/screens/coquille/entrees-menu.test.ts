@@ -90,6 +90,35 @@ describe('menus', () => {
     });
   });
 
+  it('offers the read-only objective to every role, collaborators included, right after the dashboard', () => {
+    for (const [role, collaborateur] of [
+      ['lecteur', false],
+      ['proprietaire', true],
+    ] as const) {
+      const ctx = contexte(role, {
+        collaborateur,
+        ecran: 'objectif',
+        disponibles: new Set<Ecran>(['accueil', 'module', 'objectif']),
+      });
+      expect(libelles(sectionsMenuModules(ctx))[0]).toEqual([
+        'Navigation',
+        ['Tableau de bord', 'Objectif Bac'],
+      ]);
+      expect(libelles(sectionsMenuPlus(ctx))[1]).toEqual([
+        'Administration & Outils',
+        ['Tableau de bord', 'Objectif Bac'],
+      ]);
+      expect(
+        entreesBarreLaterale(ctx)
+          .slice(0, 2)
+          .map((e) => [e.libelle, e.icone, e.actif]),
+      ).toEqual([
+        ['Accueil', 'accueil', false],
+        ['Objectif Bac', 'diplome', true],
+      ]);
+    }
+  });
+
   it('marks the current module active and labels the bottom bar with the short names', () => {
     const ctx = contexte('lecteur', { ecran: 'module', moduleId: 'module2' });
     expect(entreesBarreBas(ctx, false).map((e) => [e.libelle, e.actif])).toEqual([

@@ -83,10 +83,11 @@ function entreeVerrouiller(ctx: ContexteMenus, libelle: string): Entree {
 }
 
 const ACCUEIL: readonly [Ecran, string, string] = ['accueil', 'Tableau de bord', 'accueil'];
+const OBJECTIF: readonly [Ecran, string, string] = ['objectif', 'Objectif Bac', 'diplome'];
 
 export function sectionsMenuModules(ctx: ContexteMenus): SectionMenu[] {
   const sections: SectionMenu[] = [
-    { titre: 'Navigation', entrees: entreesEcrans(ctx, [ACCUEIL]) },
+    { titre: 'Navigation', entrees: entreesEcrans(ctx, [ACCUEIL, OBJECTIF]) },
     { titre: 'Modules métier', entrees: ctx.modules.map((m) => entreeModule(ctx, m)) },
     {
       titre: 'Administration & Outils',
@@ -114,6 +115,7 @@ export function sectionsMenuPlus(ctx: ContexteMenus): SectionMenu[] {
       titre: 'Administration & Outils',
       entrees: entreesEcrans(ctx, [
         ACCUEIL,
+        OBJECTIF,
         ['parametres', 'Paramètres', 'parametres'],
         ['equipe', 'Équipe & Wi-Fi', 'equipe'],
         ['journal', 'Audit SHA-256', 'journal'],
@@ -129,7 +131,7 @@ export function sectionsMenuPlus(ctx: ContexteMenus): SectionMenu[] {
 
 export function entreesBarreLaterale(ctx: ContexteMenus): Entree[] {
   return [
-    ...entreesEcrans(ctx, [['accueil', 'Accueil', 'accueil']]),
+    ...entreesEcrans(ctx, [['accueil', 'Accueil', 'accueil'], OBJECTIF]),
     ...ctx.modules.map((m) => entreeModule(ctx, m)),
     ...entreesEcrans(ctx, [
       ['equipe', 'Équipe', 'equipe'],

@@ -8,6 +8,7 @@ import { libelleCompteur, texteIndicateur } from '../../../engine/liste-indicate
 import { FILTRE_TOUS } from '../../../engine/liste-recherche';
 import type { Enregistrement } from '../../../engine/types';
 import { useTelephone } from '../../commun/appareil';
+import { outilsCalendrier } from '../../objectif/outil-calendrier';
 import { BarreAlignement } from './BarreAlignement';
 import { BarreListe } from './BarreListe';
 import { colonnesListe } from './cellules';
@@ -85,6 +86,7 @@ function ListeModule(p: ProprietesVueListe) {
       actif: alignement.mode,
       onChoisir: alignement.basculerMode,
     },
+    ...outilsCalendrier(config, lignes, p.onMessage),
   ];
   const communs = {
     lignes,
