@@ -1,5 +1,7 @@
+import { Fragment } from 'react';
 import { afficherEcart, afficherNote } from '../../objectif/arrondi';
 import type { BilanMatiere } from '../../objectif/moyennes';
+import { useTelephone } from '../commun/appareil';
 
 const TIRET = '—';
 
@@ -19,14 +21,27 @@ function Court({ long, court }: { long: string; court: string }) {
   );
 }
 
-/** Per subject: coefficient, number of marks, average, target and the gap between them. */
+function NomMatiere({ matiere, colonnes }: { matiere: BilanMatiere; colonnes?: number }) {
+  return (
+    <th scope={colonnes ? 'colgroup' : 'row'} colSpan={colonnes} className="dorven-objectif-matiere">
+      <span>{matiere.nom}</span>
+      <small>{matiere.code}</small>
+    </th>
+  );
+}
+
+/**
+ * Per subject: coefficient, number of marks, average, target and the gap between them. On phones the
+ * subject takes a row of its own above its figures, so the five figures always fit the width.
+ */
 export function TableauMatieres({ matieres }: { matieres: readonly BilanMatiere[] }) {
+  const telephone = useTelephone();
   return (
     <div className="dorven-table-wrap">
       <table className="dorven-table dorven-objectif-table" data-testid="objectif-matieres">
         <thead>
           <tr>
-            <th scope="col">Matière</th>
+            {telephone ? null : <th scope="col">Matière</th>}
             <th scope="col" className="num">
               Coef.
             </th>
@@ -48,21 +63,25 @@ export function TableauMatieres({ matieres }: { matieres: readonly BilanMatiere[
           {matieres.map((m) => {
             const ecart = m.moyenne !== undefined && m.visee !== undefined ? m.moyenne - m.visee : undefined;
             return (
-              <tr key={m.code}>
-                <th scope="row" className="dorven-objectif-matiere">
-                  <span>{m.nom}</span>
-                  <small>{m.code}</small>
-                </th>
-                <td className="num">{m.coefficient}</td>
-                <td className="num">{m.notes.length}</td>
-                <td className="num">{note(m.moyenne)}</td>
-                <td className="num">{note(m.visee)}</td>
-                <td
-                  className={`num${ecart === undefined ? '' : ecart >= 0 ? ' dorven-objectif-positif' : ' dorven-objectif-negatif'}`}
-                >
-                  {ecart === undefined ? TIRET : afficherEcart(ecart)}
-                </td>
-              </tr>
+              <Fragment key={m.code}>
+                {telephone ? (
+                  <tr className="dorven-objectif-ligne-matiere">
+                    <NomMatiere matiere={m} colonnes={5} />
+                  </tr>
+                ) : null}
+                <tr>
+                  {telephone ? null : <NomMatiere matiere={m} />}
+                  <td className="num">{m.coefficient}</td>
+                  <td className="num">{m.notes.length}</td>
+                  <td className="num">{note(m.moyenne)}</td>
+                  <td className="num">{note(m.visee)}</td>
+                  <td
+                    className={`num${ecart === undefined ? '' : ecart >= 0 ? ' dorven-objectif-positif' : ' dorven-objectif-negatif'}`}
+                  >
+                    {ecart === undefined ? TIRET : afficherEcart(ecart)}
+                  </td>
+                </tr>
+              </Fragment>
             );
           })}
         </tbody>
