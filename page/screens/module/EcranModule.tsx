@@ -32,6 +32,8 @@ import { useCreationRapide } from './formulaire/use-creation-rapide';
 import { useDonneesModule } from './formulaire/use-donnees-module';
 import { useSuppression } from './formulaire/use-suppression';
 import { VueListe } from './liste';
+import { ActionsDocumentFiche } from '../documents/ActionsDocumentFiche';
+import { useDocumentsModule } from '../documents/use-documents-module';
 
 export type VueModule = 'liste' | 'formulaire' | 'fiche';
 
@@ -83,6 +85,14 @@ function ModuleCourant(props: ProprietesEcranModule) {
   const [message, setMessage] = useState('');
   const [occupe, setOccupe] = useState(false);
   const [retourDeVue, setRetourDeVue] = useState(false);
+
+  const documents = useDocumentsModule({
+    config,
+    structure: props.structure,
+    devise,
+    message,
+    onMessage: setMessage,
+  });
 
   const calculees = useMemo(() => calculerValeurs(config, valeurs), [config, valeurs]);
   const suggestions = useMemo(() => {
@@ -254,6 +264,7 @@ function ModuleCourant(props: ProprietesEcranModule) {
     if (dialogueModifications) setDialogueModifications(false);
     else if (suppression.suppression) suppression.annuler();
     else if (creationRapide.creation) creationRapide.fermer();
+    else if (documents.ouvert) documents.fermer();
     else if (vue !== 'liste') quitterVue();
     else return;
     evenement.preventDefault();
@@ -287,6 +298,7 @@ function ModuleCourant(props: ProprietesEcranModule) {
           onModifier={ouvrirEdition}
           onSupprimer={suppression.demander}
           onMessage={setMessage}
+          documents={documents}
         />
       )}
       {vue === 'formulaire' && (
@@ -315,6 +327,7 @@ function ModuleCourant(props: ProprietesEcranModule) {
           droits={droits}
           onSupprimer={() => suppression.demander([String(fiche.id)], `cette fiche (${config.objetCentral})`)}
           onModifier={() => ouvrirEdition(fiche)}
+          documents={<ActionsDocumentFiche config={config} enregistrement={fiche} documents={documents} />}
         />
       )}
       {dialogueModifications && (
@@ -345,6 +358,7 @@ function ModuleCourant(props: ProprietesEcranModule) {
           onConfirmer={() => void suppression.confirmer()}
         />
       )}
+      {documents.visionneuse}
     </section>
   );
 }

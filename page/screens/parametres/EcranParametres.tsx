@@ -1,5 +1,7 @@
 import { useState } from 'react';
 import { enregistrerStructure, MESSAGE_STRUCTURE_ENREGISTREE, type Structure } from '../../engine/structure';
+import { CarteOrientation } from '../documents/CarteOrientation';
+import { CarteVisuels } from '../documents/CarteVisuels';
 import { SectionSauvegarde, type SessionProprietaire } from '../securite';
 import { FormulaireIdentite } from './FormulaireIdentite';
 import { SectionAffichage } from './SectionAffichage';
@@ -15,6 +17,8 @@ interface Props {
 
 const SECTIONS = [
   ['parametres-identite', 'Identité'],
+  ['param-visuels', 'Visuels A4'],
+  ['param-orientation', 'Orientation'],
   ['parametres-affichage', 'Affichage'],
 ] as const;
 
@@ -67,6 +71,8 @@ export function EcranParametres({ session, structure, telephone, onStructure, re
         onChange={onStructure}
         onEnregistrer={() => enregistrer(structure)}
       />
+      <CarteVisuels structure={structure} onEnregistrer={enregistrer} onMessage={setMessage} />
+      <CarteOrientation onMessage={setMessage} />
       <SectionAffichage
         idCompte={compte.id}
         utilisateur={compte.identifiant}
