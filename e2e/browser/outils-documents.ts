@@ -5,9 +5,9 @@ import { ecrireLigne } from './outils-securite';
 
 const MATIERES = ['Mathématiques', 'Physique-Chimie', 'SVT', 'Philosophie'];
 
-/** Writes n records of the programme register past the page's engine, as another window would. */
-export async function ecrireMatieres(page: Page, n: number): Promise<void> {
-  for (let i = 0; i < n; i += 1) {
+/** Writes records debut to fin - 1 of the programme register past the page's engine, as another window would. */
+export async function ecrireMatieres(page: Page, fin: number, debut = 0): Promise<void> {
+  for (let i = debut; i < fin; i += 1) {
     const horodatage = new Date(Date.UTC(2026, 0, 1, 8, i)).toISOString();
     await ecrireLigne(page, 'matieres_programme', {
       id: `mat-${String(i).padStart(3, '0')}`,
@@ -42,7 +42,10 @@ export interface PdfLu {
 /** Saves a downloaded PDF under the test's output folder and reads it back: text layout and page facts. */
 export async function lirePdf(telechargement: Download, chemin: string): Promise<PdfLu> {
   await telechargement.saveAs(chemin);
-  const texte = execFileSync('pdftotext', ['-layout', chemin, '-'], { encoding: 'utf8' }).replace(/\u00a0/g, ' ');
+  const texte = execFileSync('pdftotext', ['-layout', chemin, '-'], { encoding: 'utf8' }).replace(
+    /\u00a0/g,
+    ' ',
+  );
   const infos = execFileSync('pdfinfo', [chemin], { encoding: 'utf8' });
   return { texte, infos, chemin };
 }
