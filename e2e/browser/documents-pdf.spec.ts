@@ -1,4 +1,4 @@
-import { expect, test, type Request } from '@playwright/test';
+import { expect, test } from '@playwright/test';
 import { entrerDansApplication } from './outils';
 import { lirePdf, ouvrirApercuListe } from './outils-documents';
 import { chargerExemples, ouvrirModule } from './outils-liste';
@@ -10,14 +10,14 @@ test.beforeEach(async ({ page }) => {
   await chargerExemples(page);
 });
 
-const estMorceauPdf = (requete: Request) => /\/(pdfmake|vfs_fonts)-[^/]+\.js$/.test(requete.url());
-
 test('un état récapitulatif et une fiche deviennent de vrais PDF A4, le moteur chargé une seule fois', async ({
   page,
 }, testInfo) => {
   const morceaux: string[] = [];
   page.on('request', (requete) => {
-    if (estMorceauPdf(requete)) morceaux.push(new URL(requete.url()).pathname.split('/').pop() ?? '');
+    // The bundler's names: the module's name, a dash and a content hash (which may hold dashes too).
+    const nom = /\/(pdfmake|vfs_fonts)-[^/]+\.js$/.exec(requete.url())?.[1];
+    if (nom) morceaux.push(nom);
   });
   await ouvrirModule(page, 'module5');
   // Nothing of the PDF engine is fetched to show the list or the preview.
@@ -28,7 +28,7 @@ test('un état récapitulatif et une fiche deviennent de vrais PDF A4, le moteur
   const premier = page.waitForEvent('download');
   await page.getByTestId('apercu-telecharger-pdf').click();
   const etat = await lirePdf(await premier, testInfo.outputPath('etat-module5.pdf'));
-  expect(morceaux.map((m) => m.replace(/-[^-]+\.js$/, '')).sort()).toEqual(['pdfmake', 'vfs_fonts']);
+  expect(morceaux.sort()).toEqual(['pdfmake', 'vfs_fonts']);
   expect(etat.infos).toMatch(/Pages:\s+1\n/);
   expect(etat.infos).toMatch(/Page size:\s+841\.89 x 595\.28 pts \(A4\)/);
   expect(etat.texte).toContain('ÉTAT — BUDGET RÉVISIONS, COURS ET ANNALES');

@@ -14,6 +14,7 @@ import {
   type Orientation,
   type StructureDocument,
 } from './modele';
+export { titreEtat } from './modele';
 import { dateLocale, estAbsent, texteCellule, valeurNumerique } from './valeurs';
 
 export const VALEUR_VIDE_FICHE = '—';
@@ -158,10 +159,6 @@ export function construireDocument(
   if (typeDocument === 'fiche' && enregistrements.length === 1 && seul)
     return ficheIndividuelle(seul, titre, orientation, ctx);
   return etatRecapitulatif(enregistrements, titre, orientation, ctx);
-}
-
-export function titreEtat(module: DefinitionModule): string {
-  return `État — ${module.nom}`;
 }
 
 /** The blank form filled by hand where no screen is at hand, then ticked once entered. */

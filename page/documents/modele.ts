@@ -157,6 +157,11 @@ export function visuelsDessines(structure: StructureDocument): VisuelsDessines {
   };
 }
 
+/** Title of a module's summary state. */
+export function titreEtat(module: { readonly nom: string }): string {
+  return `État — ${module.nom}`;
+}
+
 /** Capitals with accents kept: "État" becomes "ÉTAT". */
 export function titreMajuscules(titre: string): string {
   return titre.toLocaleUpperCase('fr-FR');

@@ -1,29 +1,26 @@
 // The documents of one module view: the current orientations of record sheets and summary states, the
-// print, export, blank-form and WhatsApp actions with their messages, and the viewer request.
-import { useCallback, useMemo, useState, type ReactNode } from 'react';
+// print, export, blank-form and WhatsApp actions with their messages, and the viewer request. The builders,
+// renderings and viewer are fetched on first use.
+import { lazy, Suspense, useCallback, useState, type ReactNode } from 'react';
 import type { DefinitionModule } from '../../definition';
-import { construireDocument, titreEtat, type TypeDocument } from '../../documents/construire-document';
-import { exporterFicheVierge, exporterPdf } from '../../documents/export-pdf';
-import { imprimerDocument } from '../../documents/impression';
-import { PARAMETRES_PAGE, type Orientation, type StructureDocument } from '../../documents/modele';
-import { genererPdfBase64 } from '../../documents/moteur-pdf';
-import { partagerPdf, recapitulatifWhatsApp } from '../../documents/partage';
+import type { ContexteDocument, TypeDocument } from '../../documents/construire-document';
+import { PARAMETRES_PAGE, titreEtat, type Orientation, type StructureDocument } from '../../documents/modele';
+import { recapitulatifWhatsApp } from '../../documents/partage';
 import { ecrireOrientation, lireOrientation } from '../../documents/preferences-orientation';
 import type { Enregistrement } from '../../engine/types';
 import { lireReglagesAlignement } from '../module/liste/stockage-alignement';
-import { Visionneuse } from './Visionneuse';
+import type { DemandeVisionneuse } from './VisionneuseModule';
 
-interface Demande {
-  readonly titre: string;
-  readonly cibles: readonly Enregistrement[];
-  readonly typeDocument: TypeDocument;
-}
+const VisionneuseModule = lazy(() =>
+  import('./VisionneuseModule').then((m) => ({ default: m.VisionneuseModule })),
+);
+const operations = () => import('./operations-documents');
 
 export interface DocumentsModule {
   readonly orientationListe: Orientation;
   readonly orientationFiche: Orientation;
   changerOrientation(genre: TypeDocument, orientation: Orientation): void;
-  imprimer(cibles: readonly Enregistrement[], typeDocument: TypeDocument): void;
+  imprimer(cibles: readonly Enregistrement[], typeDocument: TypeDocument): Promise<void>;
   exporter(
     cibles: readonly Enregistrement[],
     typeDocument: TypeDocument,
@@ -62,30 +59,21 @@ export function useDocumentsModule({
   const [orientationListe, setOrientationListe] = useState(() => lireOrientation('liste'));
   const [orientationFiche, setOrientationFiche] = useState(() => lireOrientation('fiche'));
   const [listeChangee, setListeChangee] = useState(false);
-  const [demande, setDemande] = useState<Demande | null>(null);
+  const [demande, setDemande] = useState<DemandeVisionneuse | null>(null);
 
   const orientationDe = (typeDocument: TypeDocument) =>
     typeDocument === 'fiche' ? orientationFiche : orientationListe;
   const libelle = (orientation: Orientation) => PARAMETRES_PAGE[orientation].libelleMessage;
-
-  const decrire = useCallback(
-    (
-      cibles: readonly Enregistrement[],
-      titre: string,
-      orientation: Orientation,
-      typeDocument: TypeDocument,
-    ) =>
-      construireDocument(cibles, titre, orientation, typeDocument, {
-        module: config,
-        structure,
-        devise,
-        reglages: lireReglagesAlignement(config.id),
-        aujourdhui: new Date(),
-      }),
-    [config, structure, devise],
-  );
   const titreDe = (typeDocument: TypeDocument) =>
     typeDocument === 'fiche' ? config.objetCentral : titreEtat(config);
+  // Read afresh for every document, so that a change to the identity or the alignments shows at once.
+  const contexte = (): ContexteDocument => ({
+    module: config,
+    structure,
+    devise,
+    reglages: lireReglagesAlignement(config.id),
+    aujourdhui: new Date(),
+  });
 
   const changerOrientation = (genre: TypeDocument, orientation: Orientation) => {
     ecrireOrientation(genre, orientation);
@@ -96,14 +84,17 @@ export function useDocumentsModule({
     }
   };
 
-  const imprimer = (
+  const imprimer = async (
     cibles: readonly Enregistrement[],
     typeDocument: TypeDocument,
     titre = titreDe(typeDocument),
   ) => {
     const orientation = orientationDe(typeDocument);
     try {
-      const resultat = imprimerDocument(decrire(cibles, titre, orientation, typeDocument));
+      const { construireDocument, imprimerDocument } = await operations();
+      const resultat = imprimerDocument(
+        construireDocument(cibles, titre, orientation, typeDocument, contexte()),
+      );
       if (resultat.message) onMessage(`${resultat.message} (${libelle(orientation)})`);
       else onMessage(resultat.ok ? `Impression prête (${libelle(orientation)}).` : 'Impression impossible.');
     } catch (erreur) {
@@ -119,8 +110,9 @@ export function useDocumentsModule({
   ) => {
     const orientation = orientationDe(typeDocument);
     try {
+      const { construireDocument, exporterPdf } = await operations();
       const resultat = await exporterPdf(
-        decrire(cibles, titre, orientation, typeDocument),
+        construireDocument(cibles, titre, orientation, typeDocument, contexte()),
         `${config.id}-${orientation}-${Date.now()}.pdf`,
         ouvrirApres,
       );
@@ -135,6 +127,7 @@ export function useDocumentsModule({
   const ficheVierge = async () => {
     const orientation = listeChangee ? orientationListe : lireOrientation('vierge');
     try {
+      const { exporterFicheVierge } = await operations();
       const resultat = await exporterFicheVierge(config, structure, orientation);
       if (resultat.message) onMessage(`${resultat.message} (${libelle(orientation)})`);
       else
@@ -153,39 +146,23 @@ export function useDocumentsModule({
 
   const fermer = useCallback(() => setDemande(null), []);
 
-  const description = useMemo(
-    () =>
-      demande &&
-      decrire(
-        demande.cibles,
-        demande.titre,
-        demande.typeDocument === 'fiche' ? orientationFiche : orientationListe,
-        demande.typeDocument,
-      ),
-    [demande, decrire, orientationFiche, orientationListe],
-  );
-
   const unSeul = demande && demande.cibles.length === 1 ? demande.cibles[0] : undefined;
-  const visionneuse =
-    demande && description ? (
-      <Visionneuse
-        titre={demande.titre}
-        description={description}
-        fiche={demande.typeDocument === 'fiche' && demande.cibles.length === 1}
+  const visionneuse = demande ? (
+    <Suspense fallback={null}>
+      <VisionneuseModule
+        demande={demande}
+        orientation={orientationDe(demande.typeDocument)}
+        contexte={contexte()}
         statutOperation={message}
         onChangerOrientation={(o) => changerOrientation(demande.typeDocument, o)}
         onImprimer={() => imprimer(demande.cibles, demande.typeDocument, demande.titre)}
         onTelechargerPdf={() => exporterAvec(demande.cibles, demande.typeDocument, demande.titre, false)}
         onOuvrirExterne={() => exporterAvec(demande.cibles, demande.typeDocument, demande.titre, true)}
         onPartager={unSeul ? () => whatsapp(unSeul) : undefined}
-        onPartagerPdf={async () => {
-          const { base64 } = await genererPdfBase64(description);
-          const orientation = description.orientation ?? 'portrait';
-          return (await partagerPdf(`${config.id}-${orientation}.pdf`, 'application/pdf', base64)).message;
-        }}
         onFermer={fermer}
       />
-    ) : null;
+    </Suspense>
+  ) : null;
 
   return {
     orientationListe,

@@ -1,7 +1,5 @@
-import { useState } from 'react';
+import { lazy, Suspense, useState } from 'react';
 import { enregistrerStructure, MESSAGE_STRUCTURE_ENREGISTREE, type Structure } from '../../engine/structure';
-import { CarteOrientation } from '../documents/CarteOrientation';
-import { CarteVisuels } from '../documents/CarteVisuels';
 import { SectionSauvegarde, type SessionProprietaire } from '../securite';
 import { FormulaireIdentite } from './FormulaireIdentite';
 import { SectionAffichage } from './SectionAffichage';
@@ -14,6 +12,10 @@ interface Props {
   onStructure(structure: Structure): void;
   recompter(): void;
 }
+
+const CartesDocuments = lazy(() =>
+  import('../documents/CartesDocuments').then((m) => ({ default: m.CartesDocuments })),
+);
 
 const SECTIONS = [
   ['parametres-identite', 'Identité'],
@@ -71,8 +73,9 @@ export function EcranParametres({ session, structure, telephone, onStructure, re
         onChange={onStructure}
         onEnregistrer={() => enregistrer(structure)}
       />
-      <CarteVisuels structure={structure} onEnregistrer={enregistrer} onMessage={setMessage} />
-      <CarteOrientation onMessage={setMessage} />
+      <Suspense fallback={null}>
+        <CartesDocuments structure={structure} onEnregistrer={enregistrer} onMessage={setMessage} />
+      </Suspense>
       <SectionAffichage
         idCompte={compte.id}
         utilisateur={compte.identifiant}
