@@ -55,11 +55,11 @@ describe("les documents dans la fenêtre de l'application de bureau", () => {
     await cliquer('button', 'Ouvrir');
     await cliquer('[data-testid="pdf-module1"]');
     const dossier = join(application.dossierPersonnel, 'Documents', 'DORVEN Preparation Bac Pro');
-    const fichier = await attendre(async () =>
+    const trouver = () =>
       existsSync(dossier)
         ? readdirSync(dossier).find((f) => /^module1-portrait-\d+\.pdf$/.test(f))
-        : undefined,
-    );
+        : undefined;
+    const fichier = String(await attendre(async () => trouver()));
     const octets = readFileSync(join(dossier, fichier));
     expect(octets.subarray(0, 5).toString('latin1')).toBe('%PDF-');
     const message = await attendre(() =>
