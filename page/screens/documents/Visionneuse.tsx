@@ -11,7 +11,6 @@ import {
   bornerPage,
   lignesDePage,
   nombrePages,
-  pourcentage,
   tailleCadre,
   zoomAjuste,
   zoomPas,
@@ -19,6 +18,7 @@ import {
   type ModeAjustement,
 } from '../../documents/visionneuse-calculs';
 import { Icone } from '../coquille/Icone';
+import { BarreZoomDocument } from './BarreZoomDocument';
 import { FeuilleA4 } from './FeuilleA4';
 
 export interface ProprietesVisionneuse {
@@ -165,101 +165,22 @@ export function Visionneuse(p: ProprietesVisionneuse) {
             Fermer
           </button>
         </div>
-        <div className="dorven-doc-viewer-zoom dorven-no-print" data-testid="barre-doc-zoom">
-          <div role="radiogroup" aria-label="Orientation A4" className="dorven-doc-viewer-groupe">
-            {(['portrait', 'landscape'] as const).map((o) => (
-              <label key={o} className={`dorven-btn${orientation === o ? ' primaire' : ''}`}>
-                <input
-                  type="radio"
-                  name="orientation-apercu"
-                  checked={orientation === o}
-                  data-testid={`orientation-apercu-${o}`}
-                  onChange={() => p.onChangerOrientation(o)}
-                />
-                {PARAMETRES_PAGE[o].mot}
-              </label>
-            ))}
-          </div>
-          <div className="dorven-doc-viewer-groupe">
-            <button
-              type="button"
-              className="dorven-btn"
-              aria-label="Zoom arrière"
-              data-testid="doc-zoom-moins"
-              onClick={() => {
-                setMode('manual');
-                setZoom((z) => zoomPas(z, -1));
-              }}
-            >
-              −
-            </button>
-            <span className="dorven-doc-viewer-pct" data-testid="doc-zoom-pct">
-              {pourcentage(zoom)}
-            </span>
-            <button
-              type="button"
-              className="dorven-btn"
-              aria-label="Zoom avant"
-              data-testid="doc-zoom-plus"
-              onClick={() => {
-                setMode('manual');
-                setZoom((z) => zoomPas(z, 1));
-              }}
-            >
-              +
-            </button>
-            <button
-              type="button"
-              className={`dorven-btn${mode === 'width' ? ' primaire' : ''}`}
-              title="Ajuster à la largeur"
-              data-testid="doc-zoom-fit"
-              onClick={() => setMode('width')}
-            >
-              Largeur
-            </button>
-            <button
-              type="button"
-              className={`dorven-btn${mode === 'page' ? ' primaire' : ''}`}
-              title="Ajuster à la page entière"
-              data-testid="doc-zoom-page"
-              onClick={() => setMode('page')}
-            >
-              Page
-            </button>
-            <button
-              type="button"
-              className="dorven-btn"
-              data-testid="doc-plein-ecran"
-              aria-pressed={pleinEcran}
-              onClick={() => setPleinEcran((f) => !f)}
-            >
-              {pleinEcran ? 'Réduire' : 'Plein écran'}
-            </button>
-          </div>
-          <div className="dorven-doc-viewer-groupe">
-            <button
-              type="button"
-              className="dorven-btn"
-              data-testid="doc-page-prec"
-              disabled={pageAffichee === 0}
-              onClick={() => setPage(pageAffichee - 1)}
-            >
-              Préc.
-            </button>
-            <span className="dorven-doc-viewer-pct" data-testid="doc-page-ind">
-              Page {pageAffichee + 1} / {total}
-            </span>
-            <button
-              type="button"
-              className="dorven-btn"
-              data-testid="doc-page-suiv"
-              disabled={pageAffichee >= total - 1}
-              onClick={() => setPage(pageAffichee + 1)}
-            >
-              Suiv.
-            </button>
-          </div>
-        </div>
+        <BarreZoomDocument
+          orientation={orientation}
+          zoom={zoom}
+          mode={mode}
+          pleinEcran={pleinEcran}
+          page={pageAffichee}
+          total={total}
+          onOrientation={p.onChangerOrientation}
+          onZoom={(sens) => {
+            setMode('manual');
+            setZoom((z) => zoomPas(z, sens));
+          }}
+          onMode={setMode}
+          onPleinEcran={() => setPleinEcran((f) => !f)}
+          onPage={setPage}
+        />
         <div className="dorven-doc-viewer-scene" ref={scene}>
           <div className="dorven-doc-viewer-cadre" style={{ width: cadre.largeur, height: cadre.hauteur }}>
             <div ref={feuille} className="dorven-doc-viewer-echelle" style={{ transform: `scale(${zoom})` }}>
