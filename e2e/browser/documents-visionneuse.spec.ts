@@ -102,3 +102,40 @@ test('le zoom reste entre 20 % et 200 %, « + » fige le zoom, « Largeur » ré
   await expect(page.getByTestId('visualiseur-a4-interne')).toBeHidden();
   await expect(page.getByTestId('ecran-module-module1')).toBeVisible();
 });
+
+test('sur téléphone, « PDF interne » ouvre la visionneuse et « Partager » d’une fiche ouvre WhatsApp sans fichier', async ({
+  page,
+  context,
+}) => {
+  // WhatsApp's address never leaves the machine: the request is noted and refused.
+  const adresses: string[] = [];
+  await context.route(/^https:\/\/wa\.me\//, (route) => {
+    adresses.push(route.request().url());
+    return route.abort();
+  });
+  await page.setViewportSize({ width: 375, height: 740 });
+  await entrerDansApplication(page);
+  await ecrireMatieres(page, 1);
+  await ouvrirModule(page, 'module1');
+  await page.getByRole('button', { name: 'Actions pour MAT-2026-001' }).click();
+  await page.getByRole('button', { name: 'Ouvrir la fiche détaillée' }).click();
+  const primaire = page.getByTestId('pdf-module1');
+  await expect(primaire).toHaveText('PDF interne');
+  await primaire.click();
+  await expect(page.getByTestId('visualiseur-a4-interne')).toBeVisible();
+  await expect(page.getByTestId('apercu-feuille-a4')).toHaveAttribute('data-orientation', 'portrait');
+
+  let telecharge = false;
+  page.on('download', () => {
+    telecharge = true;
+  });
+  await page.getByTestId('apercu-partager').click();
+  await expect(page.getByTestId('barre-doc-inferieure')).toContainText(
+    'WhatsApp ouvert avec le récapitulatif de la fiche.',
+  );
+  await expect.poll(() => adresses.length).toBe(1);
+  const texte = new URL(adresses[0] ?? '').searchParams.get('text');
+  expect(texte).toContain('*Mon Entreprise — Matière / Chapitre Bac*');
+  expect(texte).toContain('- Coût annales / livres : 1\u00a0000 FCFA');
+  expect(telecharge).toBe(false);
+});
