@@ -38,7 +38,15 @@ test('un état récapitulatif et une fiche deviennent de vrais PDF A4, le moteur
     /Fichier « module5-landscape-\d+\.pdf » téléchargé\. \(Paysage \(A4 horizontal\)\)/,
   );
 
-  // A record sheet in portrait: the second PDF reuses the loaded engine.
+  // Sharing a summary state of several records saves the PDF under its sharing name, never WhatsApp.
+  const partage = page.waitForEvent('download');
+  await page.getByTestId('apercu-partager').click();
+  expect((await partage).suggestedFilename()).toBe('module5-landscape.pdf');
+  await expect(page.getByTestId('barre-doc-inferieure')).toContainText(
+    'Fichier prêt à partager : module5-landscape.pdf',
+  );
+
+  // A record sheet in portrait: the next PDFs reuse the loaded engine.
   await page.getByTestId('fermer-apercu').click();
   await page.getByRole('button', { name: 'Ouvrir', exact: true }).first().click();
   const second = page.waitForEvent('download');
@@ -50,6 +58,16 @@ test('un état récapitulatif et une fiche deviennent de vrais PDF A4, le moteur
   expect(fiche.texte).toMatch(/Réf\. : FIN-BAC-40\d/);
   expect(fiche.texte).toContain('A4 Portrait · Page 1 sur 1');
   expect(fiche.texte).toContain('Signature et cachet');
+
+  // The selected rows, as a summary state titled after the selection.
+  await page.getByRole('button', { name: 'Retour à la liste' }).click();
+  await page.getByRole('checkbox', { name: 'Sélectionner toutes les lignes affichées' }).check();
+  const selection = page.waitForEvent('download');
+  await page.getByRole('button', { name: 'Exporter PDF sélection' }).click();
+  const choisis = await lirePdf(await selection, testInfo.outputPath('selection-module5.pdf'));
+  expect(choisis.texte).toContain('BUDGET RÉVISIONS, COURS ET ANNALES — SÉLECTION');
+  expect(choisis.texte).toMatch(/TOTAL \(3\)/);
+  expect(morceaux).toHaveLength(2);
 });
 
 test('un moteur PDF qui ne se charge pas est signalé en français puis rechargé à la demande suivante', async ({
