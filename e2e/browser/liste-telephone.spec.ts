@@ -60,8 +60,19 @@ test('le menu d’une ligne ouvre la fiche, la modification ou la suppression, p
     'Fermer',
     'Ouvrir la fiche détaillée',
     "Modifier l'enregistrement",
+    'Consulter / PDF A4 interne',
+    'Imprimer A4',
     'Supprimer',
   ]);
+  // The record sheet opens in the internal viewer; closing it leaves the phone list as it was.
+  await page.getByTestId('action-pdf-ligne-module1').click();
+  await expect(menu).toHaveCount(0);
+  const visionneuse = page.getByRole('dialog', { name: 'Visualiseur PDF A4 : Matière / Chapitre Bac' });
+  await expect(visionneuse.getByTestId('apercu-feuille-a4')).toContainText('MAT-BAC-002');
+  await visionneuse.getByTestId('doc-btn-retour').click();
+  await expect(visionneuse).toHaveCount(0);
+
+  await page.getByRole('button', { name: 'Actions pour MAT-BAC-002' }).click();
   await menu.getByRole('button', { name: 'Supprimer' }).click();
   await expect(menu).toHaveCount(0);
   const confirmation = page.getByRole('alertdialog', { name: 'Confirmer la suppression' });

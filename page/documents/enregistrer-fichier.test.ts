@@ -44,7 +44,7 @@ describe('enregistrerFichier', () => {
   });
 
   it.each([
-    ['host refuses', true, "Échec d'enregistrement Windows : Disque plein"],
+    ['host refuses', true, "Échec d'enregistrement : Disque plein"],
     ['download fails', false, 'Échec du téléchargement : Disque plein'],
   ])('reports failure when the %s', async (_cas, avecHote, message) => {
     if (avecHote) {

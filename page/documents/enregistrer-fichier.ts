@@ -51,7 +51,7 @@ export async function enregistrerFichier(
     return { ok: true, chemin: nomFichier, message: `Fichier « ${nomFichier} » téléchargé.` };
   } catch (erreur) {
     const message = avecHote
-      ? `Échec d'enregistrement Windows : ${texteErreur(erreur)}`
+      ? `Échec d'enregistrement : ${texteErreur(erreur)}`
       : `Échec du téléchargement : ${texteErreur(erreur)}`;
     return { ok: false, chemin: '', message };
   }

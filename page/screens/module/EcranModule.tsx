@@ -17,6 +17,8 @@ import { useDonneesModule } from './formulaire/use-donnees-module';
 import { useEditionFiche } from './formulaire/use-edition-fiche';
 import { useSuppression } from './formulaire/use-suppression';
 import { VueListe } from './liste';
+import { ActionsDocumentFiche } from '../documents/ActionsDocumentFiche';
+import { useDocumentsModule } from '../documents/use-documents-module';
 
 export type VueModule = 'liste' | 'formulaire' | 'fiche';
 
@@ -81,6 +83,14 @@ function ModuleCourant(props: ProprietesEcranModule) {
       await donnees.recharger();
       props.onDonneesModifiees();
     },
+    onMessage: setMessage,
+  });
+
+  const documents = useDocumentsModule({
+    config,
+    structure: props.structure,
+    devise,
+    message,
     onMessage: setMessage,
   });
 
@@ -156,6 +166,7 @@ function ModuleCourant(props: ProprietesEcranModule) {
     if (formulaire.dialogueModifications) formulaire.fermerDialogue();
     else if (suppression.suppression) suppression.annuler();
     else if (creationRapide.creation) creationRapide.fermer();
+    else if (documents.ouvert) documents.fermer();
     else if (vue !== 'liste') quitterVue();
     else return;
     evenement.preventDefault();
@@ -189,6 +200,7 @@ function ModuleCourant(props: ProprietesEcranModule) {
           onModifier={formulaire.ouvrirEdition}
           onSupprimer={suppression.demander}
           onMessage={setMessage}
+          documents={documents}
         />
       )}
       {vue === 'formulaire' && (
@@ -217,6 +229,7 @@ function ModuleCourant(props: ProprietesEcranModule) {
           droits={droits}
           onSupprimer={() => suppression.demander([String(fiche.id)], `cette fiche (${config.objetCentral})`)}
           onModifier={() => formulaire.ouvrirEdition(fiche)}
+          documents={<ActionsDocumentFiche config={config} enregistrement={fiche} documents={documents} />}
         />
       )}
       {formulaire.dialogueModifications && (
@@ -247,6 +260,7 @@ function ModuleCourant(props: ProprietesEcranModule) {
           onConfirmer={() => void suppression.confirmer()}
         />
       )}
+      {documents.visionneuse}
     </section>
   );
 }

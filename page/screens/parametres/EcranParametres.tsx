@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { lazy, Suspense, useState } from 'react';
 import { MESSAGE_STRUCTURE_ENREGISTREE, type Structure } from '../../engine/structure';
 import { enregistrerStructure } from '../../engine/base/structure-stockee';
 import { SectionSauvegarde, type SessionProprietaire } from '../securite';
@@ -14,8 +14,14 @@ interface Props {
   recompter(): void;
 }
 
+const CartesDocuments = lazy(() =>
+  import('../documents/CartesDocuments').then((m) => ({ default: m.CartesDocuments })),
+);
+
 const SECTIONS = [
   ['parametres-identite', 'Identité'],
+  ['param-visuels', 'Visuels A4'],
+  ['param-orientation', 'Orientation'],
   ['parametres-affichage', 'Affichage'],
 ] as const;
 
@@ -68,6 +74,9 @@ export function EcranParametres({ session, structure, telephone, onStructure, re
         onChange={onStructure}
         onEnregistrer={() => enregistrer(structure)}
       />
+      <Suspense fallback={null}>
+        <CartesDocuments structure={structure} onEnregistrer={enregistrer} onMessage={setMessage} />
+      </Suspense>
       <SectionAffichage
         idCompte={compte.id}
         utilisateur={compte.identifiant}

@@ -1,4 +1,4 @@
-import { useId } from 'react';
+import { useId, type ReactNode } from 'react';
 import type { DefinitionModule } from '../../../definition';
 import { couleurBadge } from '../../../engine/badge-statut';
 import type { DroitsRole } from '../../../engine/droits';
@@ -12,6 +12,8 @@ interface Props {
   droits: DroitsRole;
   onSupprimer(): void;
   onModifier(): void;
+  /** The document buttons (WhatsApp, orientation, preview, print, PDF). */
+  documents?: ReactNode;
 }
 
 function Badge({ statut }: { statut: string }) {
@@ -27,6 +29,7 @@ export function FicheEnregistrement({
   droits,
   onSupprimer,
   onModifier,
+  documents,
 }: Props) {
   const idTitre = useId();
   const champStatut = config.champs.find((c) => c.type === 'statut');
@@ -66,6 +69,7 @@ export function FicheEnregistrement({
             Modifier
           </button>
         )}
+        {documents}
       </div>
     </article>
   );

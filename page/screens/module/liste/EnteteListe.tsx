@@ -1,5 +1,6 @@
 // Header of the list view: the module's name, the row count and the tools (inline, or in a drawer on phones).
-import { useEffect, useState } from 'react';
+import { Fragment, useEffect, useState, type ReactNode } from 'react';
+import { Icone } from '../../commun/Icone';
 
 export interface OutilListe {
   readonly id: string;
@@ -7,6 +8,10 @@ export interface OutilListe {
   readonly onChoisir: () => void;
   readonly actif?: boolean;
   readonly desactive?: boolean;
+  readonly icone?: string;
+  readonly testId?: string;
+  /** A control of its own (the orientation radios) drawn instead of a button. */
+  readonly element?: ReactNode;
 }
 
 interface ProprietesEntete {
@@ -32,21 +37,27 @@ export function EnteteListe({ nom, compteur, outils, telephone }: ProprietesEnte
     return () => window.removeEventListener('dorven-back-module', retour);
   }, [tiroirOuvert]);
 
-  const boutons = outils.map((outil) => (
-    <button
-      key={outil.id}
-      type="button"
-      className={`dorven-btn${outil.actif ? ' actif' : ''}`}
-      aria-pressed={outil.actif}
-      disabled={outil.desactive}
-      onClick={() => {
-        setTiroir(false);
-        outil.onChoisir();
-      }}
-    >
-      {outil.libelle}
-    </button>
-  ));
+  const boutons = outils.map((outil) =>
+    outil.element ? (
+      <Fragment key={outil.id}>{outil.element}</Fragment>
+    ) : (
+      <button
+        key={outil.id}
+        type="button"
+        className={`dorven-btn${outil.actif ? ' actif' : ''}`}
+        aria-pressed={outil.actif}
+        disabled={outil.desactive}
+        data-testid={outil.testId}
+        onClick={() => {
+          setTiroir(false);
+          outil.onChoisir();
+        }}
+      >
+        {outil.icone && <Icone nom={outil.icone} taille={18} />}
+        {outil.libelle}
+      </button>
+    ),
+  );
 
   return (
     <header className="dorven-liste-entete">

@@ -9,6 +9,11 @@ export interface ActionsLigne {
   readonly onModifier: ((enregistrement: Enregistrement) => void) | undefined;
   /** Absent without the right to delete; the label names the record in the confirmation. */
   readonly onSupprimer: ((ids: string[], libelle: string) => void) | undefined;
+  /** The record sheet in the internal viewer, and printed. */
+  readonly onApercuPdf?: ((enregistrement: Enregistrement) => void) | undefined;
+  readonly onImprimerA4?: ((enregistrement: Enregistrement) => void) | undefined;
+  /** Module id, for the test identifiers of the document entries. */
+  readonly moduleId?: string;
 }
 
 interface ProprietesMenu extends ActionsLigne {
@@ -22,6 +27,9 @@ export function MenuActionsLigne({
   onOuvrir,
   onModifier,
   onSupprimer,
+  onApercuPdf,
+  onImprimerA4,
+  moduleId,
 }: ProprietesMenu) {
   const libelle = libelleEnregistrement(enregistrement);
   const premier = useRef<HTMLButtonElement>(null);
@@ -84,6 +92,27 @@ export function MenuActionsLigne({
           >
             <img className="dorven-icon" src="./icones/crayon.svg" alt="" />
             Modifier l&apos;enregistrement
+          </button>
+        )}
+        {onApercuPdf && (
+          <button
+            type="button"
+            className="dorven-menu-item"
+            data-testid={`action-pdf-ligne-${moduleId ?? ''}`}
+            onClick={choisir(() => onApercuPdf(enregistrement))}
+          >
+            <img className="dorven-icon" src="./icones/document.svg" alt="" />
+            Consulter / PDF A4 interne
+          </button>
+        )}
+        {onImprimerA4 && (
+          <button
+            type="button"
+            className="dorven-menu-item"
+            onClick={choisir(() => onImprimerA4(enregistrement))}
+          >
+            <img className="dorven-icon" src="./icones/imprimer.svg" alt="" />
+            Imprimer A4
           </button>
         )}
         {onSupprimer && (

@@ -131,6 +131,9 @@ export function TableTelephone(p: ProprietesTableTelephone) {
           onOuvrir={p.onOuvrir}
           onModifier={p.onModifier}
           onSupprimer={p.onSupprimer}
+          onApercuPdf={p.onApercuPdf}
+          onImprimerA4={p.onImprimerA4}
+          moduleId={p.moduleId}
         />
       )}
     </>

@@ -9,6 +9,8 @@ import { FILTRE_TOUS } from '../../../engine/liste-recherche';
 import type { Enregistrement } from '../../../engine/types';
 import { useTelephone } from '../../commun/appareil';
 import { outilsCalendrier } from '../../objectif/outil-calendrier';
+import { outilsDocumentsListe } from '../../documents/outils-liste';
+import type { DocumentsModule } from '../../documents/use-documents-module';
 import { BarreAlignement } from './BarreAlignement';
 import { BarreListe } from './BarreListe';
 import { colonnesListe } from './cellules';
@@ -43,6 +45,8 @@ export interface ProprietesVueListe {
   /** Asks the container to confirm and delete; `libelle` names what is deleted in the confirmation. */
   readonly onSupprimer: (ids: string[], libelle: string) => void;
   readonly onMessage: (texte: string) => void;
+  /** The module view's documents: list tools, selection export and the phone rows' document entries. */
+  readonly documents?: DocumentsModule;
 }
 
 /** The list of one module; its whole state starts afresh when the module or the training mode changes. */
@@ -79,13 +83,16 @@ function ListeModule(p: ProprietesVueListe) {
     if (scrollInitial > 0) window.scrollTo(0, scrollInitial);
   }, [scrollInitial]);
 
+  const doc = p.documents ? outilsDocumentsListe(p.documents, config, lignes) : undefined;
   const outils = [
+    ...(doc ? [doc.orientation] : []),
     {
       id: 'alignement',
       libelle: alignement.nombre > 0 ? `Alignement (${alignement.nombre})` : 'Alignement',
       actif: alignement.mode,
       onChoisir: alignement.basculerMode,
     },
+    ...(doc ? [doc.apercu, doc.vierge] : []),
     ...outilsCalendrier(config, lignes, p.onMessage),
   ];
   const communs = {
@@ -134,17 +141,30 @@ function ListeModule(p: ProprietesVueListe) {
         onFiltreStatut={(filtreStatut) => changerVue({ filtreStatut })}
         onAjouter={creer}
       />
-      {selection.ids.size > 0 && droits.peutSupprimer && (
+      {selection.ids.size > 0 && (droits.peutSupprimer || p.documents) && (
         <div className="dorven-liste-selection" role="region" aria-label="Sélection">
-          <button
-            type="button"
-            className="dorven-btn destructif"
-            onClick={() =>
-              p.onSupprimer([...selection.ids], `${selection.ids.size} élément(s) sélectionné(s)`)
-            }
-          >
-            Supprimer ({selection.ids.size})
-          </button>
+          {droits.peutSupprimer && (
+            <button
+              type="button"
+              className="dorven-btn destructif"
+              onClick={() =>
+                p.onSupprimer([...selection.ids], `${selection.ids.size} élément(s) sélectionné(s)`)
+              }
+            >
+              Supprimer ({selection.ids.size})
+            </button>
+          )}
+          {p.documents && (
+            <button
+              type="button"
+              className="dorven-btn"
+              onClick={() =>
+                void p.documents?.exporterSelection(lignes.filter((l) => selection.ids.has(l.id)))
+              }
+            >
+              Exporter PDF sélection
+            </button>
+          )}
         </div>
       )}
       {alignement.mode && (
@@ -184,6 +204,9 @@ function ListeModule(p: ProprietesVueListe) {
           colonnes={colonnesTelephone}
           onModifier={droits.peutEcrire ? modifier : undefined}
           onSupprimer={droits.peutSupprimer ? p.onSupprimer : undefined}
+          onApercuPdf={p.documents ? (e) => p.documents?.ouvrirApercu([e], 'fiche') : undefined}
+          onImprimerA4={p.documents ? (e) => p.documents?.imprimer([e], 'fiche') : undefined}
+          moduleId={config.id}
         />
       )}
     </section>
