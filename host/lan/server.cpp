@@ -46,7 +46,7 @@ LanServer::~LanServer() {
     wait_for_connections();
 }
 
-Status LanServer::start(app::AssetTable const* assets, std::optional<std::uint16_t> port) {
+Status LanServer::start(assets::AssetTable const* assets, std::optional<std::uint16_t> port) {
     std::lock_guard const guard{m_start_lock};
     if (m_runtime.running().load())
         return success();
@@ -56,7 +56,7 @@ Status LanServer::start(app::AssetTable const* assets, std::optional<std::uint16
 
     auto listener = listen_on_candidates(port);
     if (!listener)
-        return Failure{listener.error()};
+        return listener.failure();
     auto const endpoint = platform::local_endpoint(listener.value());
     if (!endpoint)
         return Failure{"Adresse locale indisponible : " + endpoint.error()};
@@ -90,6 +90,11 @@ void LanServer::wait_for_accept_loop() {
 void LanServer::wait_for_connections() {
     std::unique_lock lock{m_connections_lock};
     m_connections_done.wait(lock, [this] { return m_open_connections == 0; });
+}
+
+std::size_t LanServer::open_connections() {
+    std::lock_guard const guard{m_connections_lock};
+    return m_open_connections;
 }
 
 void LanServer::accept_loop(platform::Socket listener, PageSource pages) {

@@ -1,6 +1,6 @@
 #include "lan/state_file.hpp"
 
-#include "lan/text.hpp"
+#include "core/text.hpp"
 #include "platform/atomic_file.hpp"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ bool is_usable_pending_change(Json const& mutation) {
 } // namespace
 
 std::string state_folder_name(std::string_view identifiant_paquet) {
-    std::string const text = sanitize_utf8(identifiant_paquet);
+    std::string const text = utf8_lossy(identifiant_paquet);
     std::string name;
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto const byte = static_cast<unsigned char>(text[i]);

@@ -1,5 +1,5 @@
+#include "core/text.hpp"
 #include "lan/lan_commands.hpp"
-#include "lan/text.hpp"
 #include "lan_test_support.hpp"
 
 #include <gtest/gtest.h>

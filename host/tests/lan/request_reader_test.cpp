@@ -1,7 +1,6 @@
 #include "lan/request.hpp"
 #include "lan/response.hpp"
 #include "lan/router.hpp"
-#include "lan/text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -162,17 +161,6 @@ TEST(Response, HasExactlyTheFixedHeaders) {
     EXPECT_EQ(serialize_response(text_response(418, plain_type, "x"), BodyPolicy::omit),
               "HTTP/1.1 418 Internal Server Error\r\nContent-Type: text/plain\r\n"
               "Content-Length: 1\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n");
-}
-
-TEST(Text, LowerCasesIdentifiersBeyondAscii) {
-    EXPECT_EQ(to_lower("ÉLÈVE Ÿ Œuvre ĲK ΣΑ ДОМ"), "élève ÿ œuvre ĳk σα дом");
-    EXPECT_EQ(to_lower("a\xFF"), "a\xEF\xBF\xBD");
-}
-
-TEST(Text, SanitisesEachMaximalInvalidSubpart) {
-    EXPECT_EQ(sanitize_utf8("a\xE2\x82z"), "a\xEF\xBF\xBDz");
-    EXPECT_EQ(sanitize_utf8("\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80");
-    EXPECT_EQ(sanitize_utf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 } // namespace

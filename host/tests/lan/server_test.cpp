@@ -1,4 +1,4 @@
-#include "app/embedded_assets.hpp"
+#include "assets/embedded_assets.hpp"
 #include "lan/lan_commands.hpp"
 #include "lan/server.hpp"
 #include "lan_test_support.hpp"
@@ -29,7 +29,7 @@ std::uint16_t free_port_block(std::uint16_t count) {
     return 0;
 }
 
-Json start(WifiRuntime& runtime, app::AssetTable const& assets, std::uint16_t port) {
+Json start(WifiRuntime& runtime, assets::AssetTable const& assets, std::uint16_t port) {
     auto const answer = demarrer_serveur_wifi(runtime, assets, port, "{}");
     EXPECT_TRUE(answer.ok()) << answer.error();
     return answer.ok() ? Json::parse(answer.value()) : Json{};
@@ -46,7 +46,7 @@ TEST(PortChoice, TriesTheRequestedPortAndTheNextNineUpToTheLastUsablePort) {
 TEST(PortChoice, TakenPortMovesToTheNextOneAndAllTakenToTheSystemsChoice) {
     std::uint16_t const base = free_port_block(11);
     ASSERT_NE(base, 0);
-    app::AssetTable const assets = LoopbackServer::page();
+    assets::AssetTable const assets = LoopbackServer::page();
     {
         auto blocker = platform::listen_tcp(base);
         ASSERT_TRUE(blocker.ok());
@@ -71,7 +71,7 @@ TEST(PortChoice, TakenPortMovesToTheNextOneAndAllTakenToTheSystemsChoice) {
 }
 
 TEST(ServerLifecycle, StopsWithinOnePollingIntervalAndRestartsOnTheSamePort) {
-    app::AssetTable const assets = LoopbackServer::page();
+    assets::AssetTable const assets = LoopbackServer::page();
     std::uint16_t const base = free_port_block(10);
     WifiRuntime runtime{RuntimeOptions{}};
     Json const first = start(runtime, assets, base);
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "text/html; charset=utf-8", marked_page},
         AnswerCase{"HeadHasNoBody", "HEAD / HTTP/1.1\r\n\r\n", 200, "text/html; charset=utf-8", ""},
         AnswerCase{"EmbeddedFile", "GET /assets/app.js?v=2 HTTP/1.1\r\n\r\n", 200,
-                   std::string{app::mime_type_for("assets/app.js")}, "console.log('page');"},
+                   std::string{assets::mime_type_for("assets/app.js")}, "console.log('page');"},
         AnswerCase{"FallbackFolderFile", "GET /extra.css HTTP/1.1\r\n\r\n", 200,
                    "text/css; charset=utf-8", "body{}"},
         AnswerCase{"Traversal", "GET /../secret.txt HTTP/1.1\r\n\r\n", 404, "text/plain",
