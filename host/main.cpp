@@ -9,22 +9,21 @@
 #include "shell/shell.hpp"
 
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 
 namespace {
 
 constexpr int startup_failure = 101;
-constexpr std::size_t context_thread_stack = 8 * 1024 * 1024;
+constexpr std::size_t context_thread_stack = std::size_t{8} * 1024 * 1024;
 
 int fail(std::string const& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    (void)std::fprintf(stderr, "%s\n", message.c_str());
     return startup_failure;
 }
 
-} // namespace
-
-int main() {
+int run() {
     using namespace dorven;
 
     // The LAN server state exists, stopped, before the window; every command shares this instance.
@@ -57,4 +56,20 @@ int main() {
     if (!shown)
         return fail("Erreur au démarrage de l'application DORVEN: " + shown.error());
     return 0;
+}
+
+} // namespace
+
+int main() {
+    // Nothing is expected to throw this far; if something does, the user still reads why the
+    // program stopped instead of a bare abort.
+    try {
+        return run();
+    } catch (std::exception const& error) {
+        (void)std::fprintf(stderr, "Erreur au démarrage de l'application DORVEN: %s\n",
+                           error.what());
+    } catch (...) {
+        (void)std::fprintf(stderr, "Erreur au démarrage de l'application DORVEN.\n");
+    }
+    return startup_failure;
 }

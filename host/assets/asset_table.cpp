@@ -20,7 +20,7 @@ std::optional<std::string> decompress(std::span<unsigned char const> compressed)
     if (!decoder)
         return std::nullopt;
     std::string plain;
-    std::array<std::uint8_t, 64 * 1024> chunk{};
+    std::array<std::uint8_t, std::size_t{64} * 1024> chunk{};
     std::size_t available_in = compressed.size();
     std::uint8_t const* next_in = compressed.data();
     for (;;) {

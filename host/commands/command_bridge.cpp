@@ -21,7 +21,7 @@ Result<json> answer(Result<std::string> result) {
     return json(std::move(result.value()));
 }
 
-Result<json> answer(Status result) {
+Result<json> answer(Status const& result) {
     if (!result)
         return result.failure();
     return json(nullptr);

@@ -18,7 +18,7 @@ namespace detail {
 // Reading the value of a failure is a programming error: it stops the process with the message
 // rather than run on with a value that does not exist.
 [[noreturn]] inline void abort_on_access(std::string const& description) {
-    std::fprintf(stderr, "dorven::Result: %s\n", description.c_str());
+    (void)std::fprintf(stderr, "dorven::Result: %s\n", description.c_str());
     std::abort();
 }
 

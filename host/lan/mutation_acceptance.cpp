@@ -57,7 +57,8 @@ MutationOutcome accept_upsert(WifiState& state, MutationWifi const& mutation, Ac
         if (base && !mutation.force && current > *base)
             return MutationConflict{*found};
         version = std::max(current, base.value_or(current)) + 1;
-        if (Json const* stored = member(*found, "cree_le"); stored && stored->is_string())
+        if (Json const* stored = member(*found, "cree_le");
+            stored != nullptr && stored->is_string())
             created = stored->get<std::string>();
     }
 

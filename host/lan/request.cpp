@@ -136,7 +136,7 @@ RequestReader::Step RequestReader::after_head() {
     return m_buffer.size() - m_head_end >= m_head.content_length ? Step::complete : Step::read_more;
 }
 
-RequestReader::Step RequestReader::peer_stopped() {
+RequestReader::Step RequestReader::peer_stopped() const {
     return m_head_end == std::string::npos ? Step::abandon : Step::complete;
 }
 

@@ -97,7 +97,7 @@ std::size_t LanServer::open_connections() {
     return m_open_connections;
 }
 
-void LanServer::accept_loop(platform::Socket listener, PageSource pages) {
+void LanServer::accept_loop(platform::Socket listener, PageSource const& pages) {
     // Waiting on the socket rather than sleeping answers a connection as soon as it arrives, and
     // still notices a stop within one polling interval.
     while (m_runtime.running().load()) {
@@ -120,7 +120,7 @@ void LanServer::launch_connection(platform::Socket connection, std::string peer,
         std::lock_guard const guard{m_connections_lock};
         ++m_open_connections;
     }
-    auto serve = [this, pages](platform::Socket socket, std::string address) {
+    auto serve = [this, pages](platform::Socket socket, std::string const& address) {
         try {
             serve_connection(std::move(socket), address, pages);
         } catch (...) {

@@ -46,7 +46,7 @@ public:
     std::size_t open_connections();
 
 private:
-    void accept_loop(platform::Socket listener, PageSource pages);
+    void accept_loop(platform::Socket listener, PageSource const& pages);
     void serve_connection(platform::Socket connection, std::string const& peer,
                           PageSource const& pages);
     void launch_connection(platform::Socket connection, std::string peer, PageSource const& pages);

@@ -14,7 +14,7 @@ namespace {
 void answer_request(WebKitURISchemeRequest* request, gpointer user_data) {
     auto const& table = *static_cast<assets::AssetTable const*>(user_data);
     char const* path = webkit_uri_scheme_request_get_path(request);
-    auto served = assets::serve_asset(table, path ? path : "");
+    auto served = assets::serve_asset(table, path != nullptr ? path : "");
     if (!served) {
         platform::GErrorPtr error{
             g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, served.error().c_str())};

@@ -47,10 +47,10 @@ bool compress(std::string const& plain, std::string& compressed) {
     if (size == 0)
         size = plain.size() + 1024;
     compressed.resize(size);
-    bool const ok =
-        BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                              plain.size(), reinterpret_cast<std::uint8_t const*>(plain.data()),
-                              &size, reinterpret_cast<std::uint8_t*>(compressed.data()));
+    bool const ok = BrotliEncoderCompress(
+                        BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
+                        plain.size(), reinterpret_cast<std::uint8_t const*>(plain.data()), &size,
+                        reinterpret_cast<std::uint8_t*>(compressed.data())) == BROTLI_TRUE;
     compressed.resize(size);
     return ok;
 }
@@ -63,7 +63,7 @@ void write_literal(std::ostream& out, std::string const& bytes) {
         if (i > 0 && i % 64 == 0)
             out << "\"\n    \"";
         char buffer[5];
-        std::snprintf(buffer, sizeof buffer, "\\%03o", static_cast<unsigned char>(bytes[i]));
+        (void)std::snprintf(buffer, sizeof buffer, "\\%03o", static_cast<unsigned char>(bytes[i]));
         out << buffer;
     }
     out << '"';
