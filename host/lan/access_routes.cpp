@@ -1,8 +1,8 @@
 #include "lan/access_routes.hpp"
 
+#include "core/text.hpp"
 #include "lan/accounts.hpp"
 #include "lan/limits.hpp"
-#include "lan/text.hpp"
 
 namespace dorven::lan {
 
@@ -16,7 +16,7 @@ std::string query_identifier(std::string_view query) {
         if (part.substr(0, equals) == "identifiant") {
             std::string_view const value =
                 equals == std::string_view::npos ? std::string_view{} : part.substr(equals + 1);
-            return to_lower(trim(percent_decode(value)));
+            return to_lower(trim(percent_decode_lossy(value, PlusSign::space)));
         }
         if (end == std::string_view::npos)
             return {};
@@ -49,7 +49,7 @@ std::string device_label(Json const& body) {
     Json const* label = member(body, "device_label");
     if (label == nullptr || !label->is_string())
         return "Appareil collaborateur";
-    return first_code_points(sanitize_utf8(label->get<std::string>()), limits::device_label_chars);
+    return first_code_points(utf8_lossy(label->get<std::string>()), limits::device_label_chars);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "lan/accounts.hpp"
 
-#include "lan/text.hpp"
+#include "core/text.hpp"
 
 namespace dorven::lan {
 

@@ -18,7 +18,7 @@ std::string status_text(WifiRuntime& runtime) {
 
 } // namespace
 
-Result<std::string> demarrer_serveur_wifi(WifiRuntime& runtime, app::AssetTable const& assets,
+Result<std::string> demarrer_serveur_wifi(WifiRuntime& runtime, assets::AssetTable const& assets,
                                           std::uint16_t port, std::string const& snapshot_json) {
     // An unreadable snapshot is not an error here: the server starts with the state it has.
     Json const snapshot = Json::parse(snapshot_json, nullptr, false);
@@ -32,7 +32,7 @@ Result<std::string> demarrer_serveur_wifi(WifiRuntime& runtime, app::AssetTable 
     if (!runtime.running().load()) {
         Status started = runtime.server().start(&assets, port == 0 ? limits::default_port : port);
         if (!started)
-            return Failure{started.error()};
+            return started.failure();
     }
     return status_text(runtime);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/result.hpp"
+#include "core/result.hpp"
 
 #include <cstdint>
 #include <string>
 
-namespace dorven::app {
+namespace dorven::assets {
 class AssetTable;
 }
 
@@ -14,7 +14,7 @@ namespace dorven::lan {
 class WifiRuntime;
 
 // The six LAN server commands of the command bridge. Results that carry data are JSON texts.
-Result<std::string> demarrer_serveur_wifi(WifiRuntime& runtime, app::AssetTable const& assets,
+Result<std::string> demarrer_serveur_wifi(WifiRuntime& runtime, assets::AssetTable const& assets,
                                           std::uint16_t port, std::string const& snapshot_json);
 void arreter_serveur_wifi(WifiRuntime& runtime);
 std::string etat_serveur_wifi(WifiRuntime& runtime);

@@ -23,7 +23,7 @@ inline constexpr std::size_t read_chunk_bytes = 4096;
 // Reading stops once more than this many bytes have arrived without the empty line ending the head.
 inline constexpr std::size_t max_head_bytes = 65535;
 // A larger declared body length is cut to this.
-inline constexpr std::size_t max_body_bytes = 4 * 1024 * 1024;
+inline constexpr std::size_t max_body_bytes = std::size_t{4} * 1024 * 1024;
 // Request bodies nested deeper than this are treated as malformed, so that writing them back out
 // later can never exhaust the stack.
 inline constexpr std::size_t max_json_depth = 256;

@@ -1,7 +1,7 @@
 #include "lan/page_files.hpp"
 
-#include "app/embedded_assets.hpp"
-#include "lan/text.hpp"
+#include "assets/embedded_assets.hpp"
+#include "core/text.hpp"
 #include "platform/atomic_file.hpp"
 
 #include <array>
@@ -25,7 +25,7 @@ std::optional<FileAnswer> resolve_file(std::string_view path, PageSource const& 
         return std::nullopt;
     if (source.assets != nullptr) {
         if (auto bytes = source.assets->read(path))
-            return FileAnswer{std::string{app::mime_type_for(path)}, std::move(*bytes)};
+            return FileAnswer{std::string{assets::mime_type_for(path)}, std::move(*bytes)};
     }
     if (path.empty())
         return std::nullopt;
@@ -39,7 +39,7 @@ HttpResponse page_document(PageSource const& source) {
     auto const file = resolve_file("index.html", source);
     if (!file)
         return text_response(404, plain_type, "index.html introuvable");
-    return text_response(200, html_type, mark_for_collaborator(sanitize_utf8(file->bytes)));
+    return text_response(200, html_type, mark_for_collaborator(utf8_lossy(file->bytes)));
 }
 
 bool is_page_route(std::string_view path) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace dorven::app {
+namespace dorven::assets {
 class AssetTable;
 }
 
@@ -15,7 +15,7 @@ class AssetTable;
 namespace dorven::lan {
 
 struct PageSource {
-    app::AssetTable const* assets = nullptr;
+    assets::AssetTable const* assets = nullptr;
     std::string dist_folder = "../dist";
 };
 

@@ -1,7 +1,7 @@
 #include "lan/request.hpp"
 
+#include "core/text.hpp"
 #include "lan/limits.hpp"
-#include "lan/text.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -88,7 +88,7 @@ std::optional<RequestHead> parse_request_head(std::string_view head) {
     result.method = std::string{request_line[0]};
     std::string_view const target = request_line[1];
     std::size_t const question = target.find('?');
-    result.path = percent_decode(target.substr(0, question));
+    result.path = percent_decode_lossy(target.substr(0, question), PlusSign::space);
     if (question != std::string_view::npos)
         result.query = std::string{target.substr(question + 1)};
 
@@ -136,7 +136,7 @@ RequestReader::Step RequestReader::after_head() {
     return m_buffer.size() - m_head_end >= m_head.content_length ? Step::complete : Step::read_more;
 }
 
-RequestReader::Step RequestReader::peer_stopped() {
+RequestReader::Step RequestReader::peer_stopped() const {
     return m_head_end == std::string::npos ? Step::abandon : Step::complete;
 }
 

@@ -46,7 +46,7 @@ public:
     Step feed(std::string_view bytes);
     // The peer closed, a read failed or timed out: a partial head is abandoned, a partial body is
     // kept as it is.
-    Step peer_stopped();
+    Step peer_stopped() const;
     // The request, once `complete` was answered.
     HttpRequest take_request();
 

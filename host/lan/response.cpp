@@ -22,8 +22,12 @@ std::string_view reason_phrase(int status) {
         return "Conflict";
     case 429:
         return "Too Many Requests"; // RFC 6585
-    default:
+    case 500:
         return "Internal Server Error";
+    default:
+        // A phrase for a status the server does not know would misdescribe it; RFC 9112 (section
+        // 4) lets the phrase be empty, and clients go by the code alone.
+        return "";
     }
 }
 

@@ -21,6 +21,7 @@ inline constexpr std::string_view json_type = "application/json; charset=utf-8";
 inline constexpr std::string_view plain_type = "text/plain";
 inline constexpr std::string_view html_type = "text/html; charset=utf-8";
 
+// The RFC 9110 reason phrase of the statuses the server sends; empty for any other.
 std::string_view reason_phrase(int status);
 
 // The status line and headers, up to and including the empty line.

@@ -46,7 +46,7 @@ LanServer::~LanServer() {
     wait_for_connections();
 }
 
-Status LanServer::start(app::AssetTable const* assets, std::optional<std::uint16_t> port) {
+Status LanServer::start(assets::AssetTable const* assets, std::optional<std::uint16_t> port) {
     std::lock_guard const guard{m_start_lock};
     if (m_runtime.running().load())
         return success();
@@ -56,7 +56,7 @@ Status LanServer::start(app::AssetTable const* assets, std::optional<std::uint16
 
     auto listener = listen_on_candidates(port);
     if (!listener)
-        return Failure{listener.error()};
+        return listener.failure();
     auto const endpoint = platform::local_endpoint(listener.value());
     if (!endpoint)
         return Failure{"Adresse locale indisponible : " + endpoint.error()};
@@ -92,7 +92,12 @@ void LanServer::wait_for_connections() {
     m_connections_done.wait(lock, [this] { return m_open_connections == 0; });
 }
 
-void LanServer::accept_loop(platform::Socket listener, PageSource pages) {
+std::size_t LanServer::open_connections() {
+    std::lock_guard const guard{m_connections_lock};
+    return m_open_connections;
+}
+
+void LanServer::accept_loop(platform::Socket listener, PageSource const& pages) {
     // Waiting on the socket rather than sleeping answers a connection as soon as it arrives, and
     // still notices a stop within one polling interval.
     while (m_runtime.running().load()) {
@@ -115,7 +120,7 @@ void LanServer::launch_connection(platform::Socket connection, std::string peer,
         std::lock_guard const guard{m_connections_lock};
         ++m_open_connections;
     }
-    auto serve = [this, pages](platform::Socket socket, std::string address) {
+    auto serve = [this, pages](platform::Socket socket, std::string const& address) {
         try {
             serve_connection(std::move(socket), address, pages);
         } catch (...) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/result.hpp"
+#include "core/result.hpp"
 #include "lan/page_files.hpp"
 
 #include <condition_variable>
@@ -36,15 +36,17 @@ public:
     // Listens, records the address and port in the state, sets the running flag and starts the
     // accept loop. `port` nothing lets the system pick the port at once (tests). Nothing happens
     // when the server is already running.
-    Status start(app::AssetTable const* assets, std::optional<std::uint16_t> port);
+    Status start(assets::AssetTable const* assets, std::optional<std::uint16_t> port);
 
     // Blocks until the accept loop of the last start has ended (after the running flag cleared).
     void wait_for_accept_loop();
     // Blocks until no connection is being served.
     void wait_for_connections();
+    // The number of connections accepted and not yet closed.
+    std::size_t open_connections();
 
 private:
-    void accept_loop(platform::Socket listener, PageSource pages);
+    void accept_loop(platform::Socket listener, PageSource const& pages);
     void serve_connection(platform::Socket connection, std::string const& peer,
                           PageSource const& pages);
     void launch_connection(platform::Socket connection, std::string peer, PageSource const& pages);

@@ -1,6 +1,6 @@
 #include "lan/state_file.hpp"
 
-#include "lan/text.hpp"
+#include "core/text.hpp"
 #include "platform/atomic_file.hpp"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ bool is_usable_pending_change(Json const& mutation) {
 } // namespace
 
 std::string state_folder_name(std::string_view identifiant_paquet) {
-    std::string const text = sanitize_utf8(identifiant_paquet);
+    std::string const text = utf8_lossy(identifiant_paquet);
     std::string name;
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto const byte = static_cast<unsigned char>(text[i]);
@@ -75,7 +75,8 @@ Json state_document(WifiState const& state) {
 }
 
 void merge_state_document(WifiState& state, Json const& document, std::uint64_t now_ms) {
-    if (Json const* sessions = member(document, "sessions"); sessions && sessions->is_array()) {
+    if (Json const* sessions = member(document, "sessions");
+        sessions != nullptr && sessions->is_array()) {
         std::vector<SessionWifi> restored;
         for (Json const& stored : *sessions) {
             auto session = session_from_file(stored);
@@ -99,7 +100,7 @@ void merge_state_document(WifiState& state, Json const& document, std::uint64_t 
         state.sessions = std::move(restored);
     }
     if (Json const* applied = member(document, "applied_op_uuids");
-        applied && applied->is_array()) {
+        applied != nullptr && applied->is_array()) {
         state.applied_op_uuids.clear();
         for (Json const& op_uuid : *applied) {
             if (op_uuid.is_string())

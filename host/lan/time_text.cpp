@@ -23,13 +23,13 @@ std::string iso_utc_text(std::uint64_t milliseconds) {
     std::uint64_t const year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
 
     char text[160]; // room for any 64-bit field the compiler can imagine
-    std::snprintf(text, sizeof text, "%04llu-%02llu-%02lluT%02llu:%02llu:%02llu.%03lluZ",
-                  static_cast<unsigned long long>(year), static_cast<unsigned long long>(month),
-                  static_cast<unsigned long long>(day),
-                  static_cast<unsigned long long>(in_day / 3'600'000),
-                  static_cast<unsigned long long>(in_day / 60'000 % 60),
-                  static_cast<unsigned long long>(in_day / 1000 % 60),
-                  static_cast<unsigned long long>(in_day % 1000));
+    (void)std::snprintf(
+        text, sizeof text, "%04llu-%02llu-%02lluT%02llu:%02llu:%02llu.%03lluZ",
+        static_cast<unsigned long long>(year), static_cast<unsigned long long>(month),
+        static_cast<unsigned long long>(day), static_cast<unsigned long long>(in_day / 3'600'000),
+        static_cast<unsigned long long>(in_day / 60'000 % 60),
+        static_cast<unsigned long long>(in_day / 1000 % 60),
+        static_cast<unsigned long long>(in_day % 1000));
     return text;
 }
 

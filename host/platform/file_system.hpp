@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/result.hpp"
+#include "core/result.hpp"
 
 #include <string>
 #include <string_view>

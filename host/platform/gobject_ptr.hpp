@@ -41,13 +41,13 @@ public:
     ErrorSlot(ErrorSlot const&) = delete;
     ErrorSlot& operator=(ErrorSlot const&) = delete;
     ~ErrorSlot() {
-        if (m_error)
+        if (m_error != nullptr)
             g_error_free(m_error);
     }
 
     GError** out() { return &m_error; }
     explicit operator bool() const { return m_error != nullptr; }
-    char const* message() const { return m_error ? m_error->message : ""; }
+    char const* message() const { return m_error != nullptr ? m_error->message : ""; }
 
 private:
     GError* m_error = nullptr;

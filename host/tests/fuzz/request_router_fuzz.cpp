@@ -2,7 +2,7 @@
 // state holding the sample accounts and one open session, so that every route can be reached.
 // Each input starts from a fresh state so that findings reproduce from the input alone.
 
-#include "app/embedded_assets.hpp"
+#include "assets/embedded_assets.hpp"
 #include "lan/lan_commands.hpp"
 #include "lan/request.hpp"
 #include "lan/router.hpp"
@@ -42,7 +42,7 @@ dorven::lan::RuntimeOptions fuzz_options() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-    static dorven::app::AssetTable const assets{dorven::app::embedded_asset_table()};
+    static dorven::assets::AssetTable const assets{dorven::assets::embedded_asset_table()};
     auto request =
         dorven::lan::read_request(std::string_view{reinterpret_cast<char const*>(data), size});
     if (!request)

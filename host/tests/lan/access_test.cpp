@@ -1,8 +1,10 @@
+#include "core/text.hpp"
 #include "lan/lan_commands.hpp"
-#include "lan/text.hpp"
 #include "lan_test_support.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace dorven::lan {
 namespace {
@@ -81,11 +83,13 @@ TEST_P(Joining, ChecksTheInvitationThenItsAccount) {
         return;
     }
     std::string const trimmed{trim(GetParam().code)};
-    for (Json const& invitation : pulled["invitations_maj"]) {
-        if (invitation["code"] == trimmed) {
-            EXPECT_EQ(invitation["statut"], GetParam().status_after);
-        }
-    }
+    Json const& invitations = pulled["invitations_maj"];
+    ASSERT_TRUE(invitations.is_array()) << pulled;
+    auto const invitation =
+        std::find_if(invitations.begin(), invitations.end(),
+                     [&](Json const& candidate) { return candidate["code"] == trimmed; });
+    ASSERT_NE(invitation, invitations.end()) << trimmed;
+    EXPECT_EQ((*invitation)["statut"], GetParam().status_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(

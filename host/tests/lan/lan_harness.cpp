@@ -3,10 +3,10 @@
 // {"ok": VALUE} or {"err": TEXT}. The server code, the command dispatch and the embedded page are
 // the delivered ones. End of input stops the server, lets running connections finish and exits.
 
-#include "app/command_bridge.hpp"
-#include "app/embedded_assets.hpp"
+#include "assets/embedded_assets.hpp"
+#include "commands/command_bridge.hpp"
+#include "core/text.hpp"
 #include "lan/json_values.hpp"
-#include "lan/text.hpp"
 #include "lan/wifi_runtime.hpp"
 #include "platform/environment.hpp"
 
@@ -17,13 +17,13 @@ namespace {
 
 using dorven::lan::Json;
 
-std::string answer_line(std::string const& line, dorven::app::CommandContext& context) {
+std::string answer_line(std::string const& line, dorven::commands::CommandContext& context) {
     Json const request = Json::parse(line, nullptr, false);
     if (!request.is_object() || !request.contains("cmd") || !request["cmd"].is_string())
         return dorven::lan::compact(Json{{"err", "Ligne de commande illisible : " + line}});
     Json const arguments = request.contains("args") ? request["args"] : Json::object();
-    auto result = dorven::app::dispatch_command(request["cmd"].get<std::string>(),
-                                                dorven::lan::compact(arguments), context);
+    auto result = dorven::commands::dispatch_command(request["cmd"].get<std::string>(),
+                                                     dorven::lan::compact(arguments), context);
     if (!result)
         return dorven::lan::compact(Json{{"err", result.error()}});
     return dorven::lan::compact(Json{{"ok", result.value()}});
@@ -32,9 +32,9 @@ std::string answer_line(std::string const& line, dorven::app::CommandContext& co
 } // namespace
 
 int main() {
-    dorven::app::AssetTable const assets{dorven::app::embedded_asset_table()};
+    dorven::assets::AssetTable const assets{dorven::assets::embedded_asset_table()};
     dorven::lan::WifiRuntime runtime;
-    dorven::app::CommandContext context{
+    dorven::commands::CommandContext context{
         .wifi = runtime,
         .assets = assets,
         .user_folders = dorven::platform::read_user_folders,
@@ -45,7 +45,7 @@ int main() {
     };
     std::string line;
     while (std::getline(std::cin, line)) {
-        if (dorven::lan::trim(line).empty())
+        if (dorven::trim(line).empty())
             continue;
         std::cout << answer_line(line, context) << std::endl;
     }

@@ -125,7 +125,7 @@ Json login_body(std::string const& identifiant) {
                 {"device_label", "Navigateur de test"}};
 }
 
-app::AssetTable LoopbackServer::page() {
+assets::AssetTable LoopbackServer::page() {
     static std::vector<std::pair<std::string, std::string>> const files{
         {"index.html",
          "<!doctype html><html><head><title>DORVEN</title></head><body></body></html>"},
@@ -145,13 +145,13 @@ app::AssetTable LoopbackServer::page() {
         }
         return out;
     }();
-    static std::vector<app::EmbeddedAsset> const assets = [] {
-        std::vector<app::EmbeddedAsset> out;
+    static std::vector<assets::EmbeddedAsset> const assets = [] {
+        std::vector<assets::EmbeddedAsset> out;
         for (std::size_t i = 0; i < files.size(); ++i)
             out.push_back({files[i].first, compressed[i]});
         return out;
     }();
-    return app::AssetTable{assets};
+    return assets::AssetTable{assets};
 }
 
 LoopbackServer::LoopbackServer(std::optional<std::string> data_folder, std::string dist_folder)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/embedded_assets.hpp"
+#include "assets/embedded_assets.hpp"
 #include "lan/json_values.hpp"
 #include "lan/wifi_runtime.hpp"
 
@@ -85,11 +85,11 @@ public:
     std::string login(std::string const& identifiant) const;
 
     // The small page every test server serves (an entry document and one script).
-    static app::AssetTable page();
+    static assets::AssetTable page();
 
 private:
     ManualClock m_clock;
-    app::AssetTable m_assets;
+    assets::AssetTable m_assets;
     std::unique_ptr<WifiRuntime> m_runtime;
     std::uint16_t m_port = 0;
 };

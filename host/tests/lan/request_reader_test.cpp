@@ -1,7 +1,6 @@
 #include "lan/request.hpp"
 #include "lan/response.hpp"
 #include "lan/router.hpp"
-#include "lan/text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -160,19 +159,33 @@ TEST(Response, HasExactlyTheFixedHeaders) {
               "Content-Length: 18\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n"
               "{\"b\":1,\"ok\":false}");
     EXPECT_EQ(serialize_response(text_response(418, plain_type, "x"), BodyPolicy::omit),
-              "HTTP/1.1 418 Internal Server Error\r\nContent-Type: text/plain\r\n"
+              "HTTP/1.1 418 \r\nContent-Type: text/plain\r\n"
               "Content-Length: 1\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n");
 }
 
-TEST(Text, LowerCasesIdentifiersBeyondAscii) {
-    EXPECT_EQ(to_lower("ÉLÈVE Ÿ Œuvre ĲK ΣΑ ДОМ"), "élève ÿ œuvre ĳk σα дом");
-    EXPECT_EQ(to_lower("a\xFF"), "a\xEF\xBF\xBD");
-}
-
-TEST(Text, SanitisesEachMaximalInvalidSubpart) {
-    EXPECT_EQ(sanitize_utf8("a\xE2\x82z"), "a\xEF\xBF\xBDz");
-    EXPECT_EQ(sanitize_utf8("\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80");
-    EXPECT_EQ(sanitize_utf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+TEST(Response, StatusLineCarriesTheStandardReasonPhraseOrNone) {
+    struct Case {
+        int status;
+        std::string_view line;
+    };
+    Case const cases[] = {
+        {200, "HTTP/1.1 200 OK\r\n"},
+        {204, "HTTP/1.1 204 No Content\r\n"},
+        {400, "HTTP/1.1 400 Bad Request\r\n"},
+        {401, "HTTP/1.1 401 Unauthorized\r\n"},
+        {403, "HTTP/1.1 403 Forbidden\r\n"},
+        {404, "HTTP/1.1 404 Not Found\r\n"},
+        {405, "HTTP/1.1 405 Method Not Allowed\r\n"},
+        {409, "HTTP/1.1 409 Conflict\r\n"},
+        {429, "HTTP/1.1 429 Too Many Requests\r\n"},
+        {500, "HTTP/1.1 500 Internal Server Error\r\n"},
+        // Statuses the server never sends keep the space before an empty phrase (RFC 9112).
+        {418, "HTTP/1.1 418 \r\n"},
+        {503, "HTTP/1.1 503 \r\n"},
+    };
+    for (auto const& [status, line] : cases)
+        EXPECT_TRUE(response_head(text_response(status, plain_type, "")).starts_with(line))
+            << status;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/embedded_assets.hpp"
+#include "assets/embedded_assets.hpp"
 #include "lan/lan_commands.hpp"
 #include "lan/server.hpp"
 #include "lan_test_support.hpp"
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace dorven::lan {
@@ -17,19 +18,50 @@ namespace {
 
 using testing::LoopbackServer;
 
-// The first of `count` consecutive free ports, preferring the product's default one.
-std::uint16_t free_port_block(std::uint16_t count) {
-    for (std::uint32_t base = limits::default_port; base + count < 65000; base += 97) {
-        bool all_free = true;
-        for (std::uint32_t port = base; port < base + count && all_free; ++port)
-            all_free = platform::listen_tcp(static_cast<std::uint16_t>(port)).ok();
-        if (all_free)
-            return static_cast<std::uint16_t>(base);
+// Consecutive ports held open by this test, so that no parallel test or other checkout on the
+// machine takes one between the search and its use.
+struct PortBlock {
+    std::uint16_t base = 0;
+    std::vector<platform::Socket> held; // held[i] listens on base + i
+
+    // Frees one port of the block for the server under test.
+    void release(std::uint16_t port) { held.at(port - base).close(); }
+};
+
+// Searches below the system's ephemeral range (Linux: from 32768), where client sockets never land,
+// starting at a place derived from the process id so that parallel runs seldom meet; a port
+// another process holds only moves the search on.
+PortBlock hold_port_block(std::uint16_t count) {
+    constexpr std::uint32_t first = 20'000;
+    constexpr std::uint32_t span = 12'000;
+    std::uint32_t const start = static_cast<std::uint32_t>(::getpid()) * 97U % span;
+    for (std::uint32_t tried = 0; tried < span; tried += count) {
+        PortBlock block;
+        block.base = static_cast<std::uint16_t>(first + (start + tried) % (span - count));
+        for (std::uint32_t port = block.base; port < block.base + count; ++port) {
+            auto listener = platform::listen_tcp(static_cast<std::uint16_t>(port));
+            if (!listener)
+                break;
+            block.held.push_back(std::move(listener.value()));
+        }
+        if (block.held.size() == count)
+            return block;
     }
-    return 0;
+    return {};
 }
 
-Json start(WifiRuntime& runtime, app::AssetTable const& assets, std::uint16_t port) {
+// Waits, for at most five seconds, until the server has accepted `count` connections.
+bool wait_for_open_connections(LanServer& server, std::size_t count) {
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server.open_connections() < count) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+Json start(WifiRuntime& runtime, assets::AssetTable const& assets, std::uint16_t port) {
     auto const answer = demarrer_serveur_wifi(runtime, assets, port, "{}");
     EXPECT_TRUE(answer.ok()) << answer.error();
     return answer.ok() ? Json::parse(answer.value()) : Json{};
@@ -44,12 +76,13 @@ TEST(PortChoice, TriesTheRequestedPortAndTheNextNineUpToTheLastUsablePort) {
 }
 
 TEST(PortChoice, TakenPortMovesToTheNextOneAndAllTakenToTheSystemsChoice) {
-    std::uint16_t const base = free_port_block(11);
+    PortBlock block = hold_port_block(10);
+    std::uint16_t const base = block.base;
     ASSERT_NE(base, 0);
-    app::AssetTable const assets = LoopbackServer::page();
+    assets::AssetTable const assets = LoopbackServer::page();
     {
-        auto blocker = platform::listen_tcp(base);
-        ASSERT_TRUE(blocker.ok());
+        // The block keeps `base` taken; the next port is the first free one.
+        block.release(base + 1);
         WifiRuntime runtime{RuntimeOptions{}};
         Json const status = start(runtime, assets, base);
         EXPECT_EQ(status["port"], base + 1);
@@ -57,12 +90,8 @@ TEST(PortChoice, TakenPortMovesToTheNextOneAndAllTakenToTheSystemsChoice) {
         EXPECT_EQ(status["url_base"],
                   "http://" + status["ip"].get<std::string>() + ":" + std::to_string(base + 1));
     }
-    std::vector<platform::Socket> blockers;
-    for (std::uint16_t port = base; port < base + 10; ++port) {
-        auto blocker = platform::listen_tcp(port);
-        ASSERT_TRUE(blocker.ok());
-        blockers.push_back(std::move(blocker.value()));
-    }
+    auto retaken = platform::listen_tcp(base + 1);
+    ASSERT_TRUE(retaken.ok()) << retaken.error();
     WifiRuntime runtime{RuntimeOptions{}};
     Json const status = start(runtime, assets, base);
     int const port = status["port"].get<int>();
@@ -71,8 +100,12 @@ TEST(PortChoice, TakenPortMovesToTheNextOneAndAllTakenToTheSystemsChoice) {
 }
 
 TEST(ServerLifecycle, StopsWithinOnePollingIntervalAndRestartsOnTheSamePort) {
-    app::AssetTable const assets = LoopbackServer::page();
-    std::uint16_t const base = free_port_block(10);
+    assets::AssetTable const assets = LoopbackServer::page();
+    PortBlock block = hold_port_block(10);
+    std::uint16_t const base = block.base;
+    ASSERT_NE(base, 0);
+    // The other nine stay taken: a restart can only find `base` again or leave the block.
+    block.release(base);
     WifiRuntime runtime{RuntimeOptions{}};
     Json const first = start(runtime, assets, base);
     std::uint16_t const port = first["port"].get<std::uint16_t>();
@@ -96,8 +129,8 @@ TEST(ServerLifecycle, StoppingLetsAConnectionInProgressFinish) {
     auto client = platform::connect_tcp({0x7F000001, server.port()});
     ASSERT_TRUE(client.ok());
     ASSERT_TRUE(platform::write_all(client.value(), "GET /api/wifi/info HTTP/1.1\r\n", 1000));
-    // Let the server accept the connection before it stops.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The connection must be in the server's hands, not in the listening queue, when it stops.
+    ASSERT_TRUE(wait_for_open_connections(server.runtime().server(), 1));
     arreter_serveur_wifi(server.runtime());
     server.runtime().server().wait_for_accept_loop();
     ASSERT_TRUE(platform::write_all(client.value(), "\r\n", 1000));
@@ -176,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "text/html; charset=utf-8", marked_page},
         AnswerCase{"HeadHasNoBody", "HEAD / HTTP/1.1\r\n\r\n", 200, "text/html; charset=utf-8", ""},
         AnswerCase{"EmbeddedFile", "GET /assets/app.js?v=2 HTTP/1.1\r\n\r\n", 200,
-                   std::string{app::mime_type_for("assets/app.js")}, "console.log('page');"},
+                   std::string{assets::mime_type_for("assets/app.js")}, "console.log('page');"},
         AnswerCase{"FallbackFolderFile", "GET /extra.css HTTP/1.1\r\n\r\n", 200,
                    "text/css; charset=utf-8", "body{}"},
         AnswerCase{"Traversal", "GET /../secret.txt HTTP/1.1\r\n\r\n", 404, "text/plain",

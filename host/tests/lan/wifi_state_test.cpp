@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <vector>
 
 namespace dorven::lan {
 namespace {
@@ -212,6 +215,21 @@ TEST(StateFile, RoundTripRestoresPendingChangesOnTheTables) {
     EXPECT_EQ(after.revision, 12u);
     EXPECT_EQ(after.pending_mutations, before.pending_mutations);
     EXPECT_EQ(after.tables["budget_bac"], Json::array({{{"id", "r1"}}}));
+}
+
+TEST(StateFile, IsReadableByItsOwnerOnlyAndLeavesNoTemporaryFile) {
+    testing::TemporaryFolder folder;
+    WifiState state;
+    save_state(state, folder.path().string());
+    save_state(state, folder.path().string());
+    std::filesystem::path const saved = folder.path() / "DORVEN" / "com.dorven.app";
+    struct stat status {};
+    ASSERT_EQ(::stat((saved / "wifi_state.json").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600U);
+    std::vector<std::string> names;
+    for (auto const& entry : std::filesystem::directory_iterator(saved))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"wifi_state.json"});
 }
 
 TEST(StateFile, MalformedFileChangesNothing) {

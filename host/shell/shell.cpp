@@ -1,0 +1,44 @@
+#include "shell/shell.hpp"
+
+#include "platform/environment.hpp"
+#include "platform/gobject_ptr.hpp"
+#include "shell/bridge_channel.hpp"
+#include "shell/main_window.hpp"
+#include "shell/scheme_handler.hpp"
+#include "shell/web_storage.hpp"
+
+#include <gtk/gtk.h>
+#include <string>
+
+namespace dorven::shell {
+
+Status start_display(commands::ApplicationIdentity const& identity) {
+    // The program name becomes the window class, which the installed .desktop file matches.
+    g_set_prgname(std::string{identity.identifier}.c_str());
+    g_set_application_name("DORVEN Préparation Bac Pro");
+    if (gtk_init_check(nullptr, nullptr))
+        return success();
+    auto const display = platform::environment_variable("DISPLAY");
+    auto const wayland = platform::environment_variable("WAYLAND_DISPLAY");
+    if (!display && !wayland)
+        return Failure{"aucun affichage graphique (DISPLAY et WAYLAND_DISPLAY non définis)"};
+    return Failure{"impossible d'ouvrir l'affichage graphique " + (display ? *display : *wayland)};
+}
+
+Status run_shell(commands::ApplicationContext const& context,
+                 commands::CommandContext& command_context) {
+    auto folders = prepare_storage_folders(context.identity);
+    if (!folders)
+        return folders.failure();
+    auto web_context = create_persistent_web_context(folders.value());
+    register_application_scheme(web_context.get(), context.assets);
+
+    auto content = platform::adopt(webkit_user_content_manager_new());
+    install_command_bridge(content.get(), command_context);
+
+    create_main_window(context, web_context.get(), content.get());
+    gtk_main();
+    return success();
+}
+
+} // namespace dorven::shell
