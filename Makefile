@@ -38,9 +38,10 @@ fmt: setup
 	@npx prettier --write . >/dev/null
 	@git ls-files -co --exclude-standard 'host/*.cpp' 'host/*.hpp' | xargs -r clang-format -i
 
-lint: setup
+lint: build
 	@npx eslint .
 	@npx tsc --noEmit -p tsconfig.json
+	@bash scripts/clang-tidy.sh build
 
 clean:
 	@rm -rf $(BUILD) $(ASAN) build-fuzz dist .reports

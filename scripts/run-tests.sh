@@ -33,6 +33,7 @@ check clang-format bash -c "git ls-files -co --exclude-standard 'host/*.cpp' 'ho
 check prettier npx prettier --check .
 check eslint npx eslint .
 check tsc npx tsc --noEmit -p tsconfig.json
+check clang-tidy bash scripts/clang-tidy.sh build
 
 echo "== host tests"
 suite host 30 ctest --test-dir build --output-on-failure --output-junit "../$reports/ctest.xml" -j 2
