@@ -2,6 +2,7 @@
 // Pure: the module, the identity, the alignment settings and today's date are passed in.
 import type { DefinitionChamp, DefinitionModule, ValeursEnregistrement } from '../definition';
 import { estAffichageMontant } from '../definition';
+import { champColonne } from '../engine/champ-colonne';
 import {
   alignementCellule,
   ID_ENTETE,
@@ -29,18 +30,6 @@ export interface ContexteDocument {
 }
 
 export type TypeDocument = 'fiche' | 'liste';
-
-function champOuTexte(module: DefinitionModule, cle: string): DefinitionChamp {
-  return (
-    module.champs.find((c) => c.cle === cle) ?? {
-      cle,
-      libelle: cle,
-      type: 'texte',
-      obligatoire: false,
-      court: false,
-    }
-  );
-}
 
 /** The first list column's value; the id's first 8 characters when absent; none when empty. */
 function referenceDe(module: DefinitionModule, enregistrement: ValeursEnregistrement): string | undefined {
@@ -102,7 +91,7 @@ export function colonnesEtat(module: DefinitionModule, orientation: Orientation)
       if (champ.type !== 'textarea' && !cles.includes(champ.cle)) cles.push(champ.cle);
     }
   }
-  return cles.slice(0, max).map((cle) => champOuTexte(module, cle));
+  return cles.slice(0, max).map((cle) => champColonne(module, cle));
 }
 
 function etatRecapitulatif(

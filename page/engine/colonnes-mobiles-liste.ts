@@ -1,6 +1,7 @@
 // The compact phone table of a module list: which three columns it shows, their short labels and alignment,
 // and the totals of its amount columns.
 import type { DefinitionChamp, DefinitionModule } from '../definition';
+import { champColonne } from './champ-colonne';
 import type { Enregistrement } from './types';
 
 const CLES_MONTANT_MOBILE = [
@@ -27,25 +28,13 @@ export function estMontantMobile(champ: Pick<DefinitionChamp, 'cle' | 'type'>): 
   );
 }
 
-function champDe(module: DefinitionModule, cle: string): DefinitionChamp {
-  return (
-    module.champs.find((c) => c.cle === cle) ?? {
-      cle,
-      libelle: cle,
-      type: 'texte',
-      obligatoire: false,
-      court: false,
-    }
-  );
-}
-
 /**
  * The data columns of the phone table, chosen from the list columns: the first column, then the others in
  * order, with the first amount column after the first one kept (replacing the last pick when no place remains)
  * and the status column last.
  */
 export function colonnesMobiles(module: DefinitionModule): DefinitionChamp[] {
-  const champs = module.colonnes.map((cle) => champDe(module, cle));
+  const champs = module.colonnes.map((cle) => champColonne(module, cle));
   const [premiere, ...suivantes] = champs;
   if (!premiere) return [];
   const montant = suivantes.find(estMontantMobile);

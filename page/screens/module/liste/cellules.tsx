@@ -2,6 +2,7 @@
 import type { CSSProperties } from 'react';
 import type { DefinitionChamp, DefinitionModule } from '../../../definition';
 import { estAffichageMontant } from '../../../definition';
+import { champColonne } from '../../../engine/champ-colonne';
 import { REMPLISSAGE_DENSITE, type AlignementEffectif } from '../../../engine/alignement-table';
 import { couleurBadge } from '../../../engine/badge-statut';
 import { afficherMontant } from '../../../engine/nombres';
@@ -15,16 +16,7 @@ export type Portee = 'cellule' | 'colonne';
 
 /** The list columns (at most six) with their field definitions; an unknown key reads as text. */
 export function colonnesListe(module: DefinitionModule): DefinitionChamp[] {
-  return module.colonnes.slice(0, 6).map(
-    (cle) =>
-      module.champs.find((c) => c.cle === cle) ?? {
-        cle,
-        libelle: cle,
-        type: 'texte',
-        obligatoire: false,
-        court: false,
-      },
-  );
+  return module.colonnes.slice(0, 6).map((cle) => champColonne(module, cle));
 }
 
 export function libelleChamp(champ: DefinitionChamp): string {
