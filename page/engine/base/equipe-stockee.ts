@@ -29,7 +29,10 @@ export async function ecrireMeta(cle: string, valeur: unknown, publie: boolean):
 }
 
 /** Bulk writes of records as they are: versions, write ids and markers untouched. */
-export async function stockerEnregistrementsTels(table: string, lignes: readonly Enregistrement[]): Promise<void> {
+export async function stockerEnregistrementsTels(
+  table: string,
+  lignes: readonly Enregistrement[],
+): Promise<void> {
   if (lignes.length === 0) return;
   const db = base();
   await db.tableModule(table).bulkPut([...lignes]);

@@ -63,7 +63,10 @@ export async function retirerDuLot(cle: string): Promise<void> {
 }
 
 export async function noterEssai(element: ElementLot): Promise<void> {
-  await base().meta.put({ cle: element.cle, valeur: { mutation: element.mutation, essais: element.essais + 1 } });
+  await base().meta.put({
+    cle: element.cle,
+    valeur: { mutation: element.mutation, essais: element.essais + 1 },
+  });
 }
 
 /** Moves the change out of the batch into the set-aside list, in one transaction. */
