@@ -193,7 +193,6 @@ export function EcranEquipe({ session, structure, recompter }: Props) {
           <input
             data-testid="input-rejoindre-code"
             inputMode="numeric"
-            maxLength={6}
             placeholder="Code à 6 chiffres"
             aria-label="Code d'invitation à 6 chiffres"
             value={code}

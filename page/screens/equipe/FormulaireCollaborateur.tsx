@@ -55,7 +55,6 @@ export function FormulaireCollaborateur({ valeurs, nomWifi, occupe, onChange, on
             type="password"
             inputMode="numeric"
             autoComplete="new-password"
-            maxLength={6}
             value={valeurs.pin}
             onChange={(e) => changer({ pin: chiffresPin(e.target.value) })}
           />
