@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 node bench/records.mjs
 node bench/liste.mjs
+node bench/equipe.mjs
 bash bench/lan.sh
 # The start-up bench opens real windows: under Xvfb unless a display is already there.
 if [ -n "${DISPLAY:-}" ]; then
