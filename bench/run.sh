@@ -9,6 +9,8 @@ bash bench/lan.sh
 # The start-up bench opens real windows: under Xvfb unless a display is already there.
 if [ -n "${DISPLAY:-}" ]; then
   node bench/startup.mjs
+  node bench/equipe-hote.mjs
 else
   xvfb-run -a -s "-screen 0 1400x1000x24" node bench/startup.mjs
+  xvfb-run -a -s "-screen 0 1400x1000x24" node bench/equipe-hote.mjs
 fi
