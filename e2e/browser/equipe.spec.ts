@@ -135,7 +135,11 @@ test.describe('écran Équipe & Wi-Fi', () => {
     await expect(message).toContainText('Collaborateur créé');
     const comptes = page.getByTestId('table-comptes');
     await expect(comptes.locator('tr[data-identifiant="parent2"]')).toContainText('À personnaliser');
-    await expect(comptes.locator('tbody tr').first()).toContainText('Maître');
+    // Rows follow the database's order (by id), so the owner's row is found by its role.
+    const maitre = comptes.locator('tbody tr', { hasText: 'Propriétaire' });
+    await expect(maitre).toContainText('—');
+    await expect(maitre).toContainText('Maître');
+    await expect(maitre.getByRole('button')).toHaveCount(0);
 
     const saisie = page.getByTestId('input-rejoindre-code');
     await saisie.fill(code);
@@ -240,6 +244,9 @@ test.describe('écran Équipe & Wi-Fi', () => {
     await page.getByTestId('btn-conflits-en-attente').click();
     await page.getByTestId('conflit-prendre-distant').click();
     await expect(page.getByTestId('modal-conflits-sync')).toHaveCount(0);
+    await expect(page.getByTestId('message-conflits')).toHaveText(
+      'Conflit résolu sur fiche-conf (version distante appliquée).',
+    );
     await expect(page.getByTestId('btn-conflits-en-attente')).toHaveCount(0);
   });
 });

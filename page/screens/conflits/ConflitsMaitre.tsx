@@ -14,18 +14,31 @@ interface Props {
 export function ConflitsMaitre({ utilisateur, onResolu }: Props) {
   const { conflits, dialogueConflits } = useEtatSynchro();
   const [erreur, setErreur] = useState('');
-  if (conflits.length === 0) return null;
+  const [message, setMessage] = useState('');
+  if (conflits.length === 0 && !message) return null;
   return (
     <>
       <div className="dorven-conflits-rappel">
-        <button
-          type="button"
-          className="dorven-btn"
-          data-testid="btn-conflits-en-attente"
-          onClick={ouvrirConflits}
-        >
-          Conflits à arbitrer ({conflits.length})
-        </button>
+        {conflits.length > 0 && (
+          <button
+            type="button"
+            className="dorven-btn"
+            data-testid="btn-conflits-en-attente"
+            onClick={ouvrirConflits}
+          >
+            Conflits à arbitrer ({conflits.length})
+          </button>
+        )}
+        {message && (
+          <span role="status" data-testid="message-conflits">
+            {message}
+          </span>
+        )}
+        {message && conflits.length === 0 && (
+          <button type="button" className="dorven-btn" onClick={() => setMessage('')}>
+            Fermer
+          </button>
+        )}
         {erreur && <span className="dorven-erreur">{erreur}</span>}
       </div>
       {dialogueConflits && (
@@ -35,7 +48,9 @@ export function ConflitsMaitre({ utilisateur, onResolu }: Props) {
           onChoisir={async (conflit, choix) => {
             try {
               setErreur('');
-              onResolu(await resoudreConflitSurMaitre(conflit, choix, utilisateur));
+              const texte = await resoudreConflitSurMaitre(conflit, choix, utilisateur);
+              setMessage(texte);
+              onResolu(texte);
             } catch {
               setErreur("Le choix n'a pas pu être enregistré ; le conflit reste à arbitrer.");
             }
