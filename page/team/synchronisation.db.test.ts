@@ -114,6 +114,7 @@ describe('pulled changes are never lost', () => {
     await tirerEtAppliquerMutations();
     expect(await lireEnregistrements(T)).toEqual([]);
     expect((await lireTombstones()).filter((m) => m.id === 'x')).toHaveLength(1);
+    expect(etatSynchro().changementsAppliques).toBe(2);
   });
 
   it('sets aside a change for a table that does not exist, with its reason, and applies the rest', async () => {

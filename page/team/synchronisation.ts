@@ -59,6 +59,8 @@ export interface EtatSynchro {
   /** False once the user chose "Reporter": the conflicts stay pending until reopened. */
   readonly dialogueConflits: boolean;
   readonly ecartes: readonly ChangementEcarte[];
+  /** Grows each time pulled changes were written, so open screens recount. */
+  readonly changementsAppliques: number;
 }
 
 let etat: EtatSynchro = {
@@ -68,6 +70,7 @@ let etat: EtatSynchro = {
   conflits: [],
   dialogueConflits: false,
   ecartes: [],
+  changementsAppliques: 0,
 };
 const ecouteurs = new Set<() => void>();
 let tirageEnCours = false;
@@ -127,7 +130,14 @@ export function arreterSynchro(): void {
   minuteur = null;
   generationPubliee = null;
   tirageEnCours = false;
-  etat = { ...etat, statut: statutWifiParDefaut(), invitationCourante: null, conflits: [], ecartes: [] };
+  etat = {
+    ...etat,
+    statut: statutWifiParDefaut(),
+    invitationCourante: null,
+    conflits: [],
+    ecartes: [],
+    changementsAppliques: 0,
+  };
 }
 
 export async function lireTablesPubliables(): Promise<Record<string, Enregistrement[]>> {
@@ -263,6 +273,9 @@ export async function tirerEtAppliquerMutations(): Promise<void> {
     await stockerLot(tire.mutations);
     const lot = await appliquerLotStocke();
     if (reste.ecartes + lot.ecartes > 0) changer({ ecartes: await lireEcartes() });
+    if (reste.appliques + lot.appliques > 0) {
+      changer({ changementsAppliques: etat.changementsAppliques + reste.appliques + lot.appliques });
+    }
     const comptes = comptesValides(tire.comptes_maj ?? []);
     if (comptes.length > 0) await stockerComptes(comptes);
     if (tire.invitations_maj !== null) {
