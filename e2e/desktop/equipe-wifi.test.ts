@@ -147,6 +147,15 @@ describe('le partage Wi-Fi depuis la fenêtre du propriétaire', () => {
         ? true
         : null,
     );
-    await expect(fetch(`${base}/api/wifi/info`)).rejects.toThrow();
+    // The stop only lowers the server's running flag; its accept loop closes the socket at its next poll.
+    const ferme = await attendre(
+      () =>
+        fetch(`${base}/api/wifi/info`).then(
+          () => false,
+          () => true,
+        ),
+      2000,
+    );
+    expect(ferme).toBe(true);
   });
 });
