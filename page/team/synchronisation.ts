@@ -283,13 +283,14 @@ export async function tirerEtAppliquerMutations(): Promise<void> {
       await ecrireMeta(CLE_INVITATIONS_EQUIPE, invitations, true);
       changer({ invitations });
     }
-    changer({
-      statut: {
-        ...etat.statut,
-        sessions: tire.sessions,
-        revision: tire.revision,
-      },
-    });
+    // An idle pull changes nothing: observers are only told when the status really moved.
+    const { statut } = etat;
+    if (
+      statut.revision !== tire.revision ||
+      JSON.stringify(statut.sessions) !== JSON.stringify(tire.sessions)
+    ) {
+      changer({ statut: { ...statut, sessions: tire.sessions, revision: tire.revision } });
+    }
     // A snapshot published while pulled changes wait unapplied would hide them from every collaborator.
     if (lot.complet) await publierSnapshot();
   } catch {

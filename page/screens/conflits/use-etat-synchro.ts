@@ -5,3 +5,8 @@ import { ecouterSynchro, etatSynchro, type EtatSynchro } from '../../team/synchr
 export function useEtatSynchro(): EtatSynchro {
   return useSyncExternalStore(ecouterSynchro, etatSynchro);
 }
+
+/** Only the count of written pulled changes: the shell re-renders when it grows, not at every pull. */
+export function useChangementsAppliques(): number {
+  return useSyncExternalStore(ecouterSynchro, () => etatSynchro().changementsAppliques);
+}

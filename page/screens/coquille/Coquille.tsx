@@ -4,7 +4,7 @@ import type { Structure } from '../../engine/structure';
 import { TableauDeBord } from '../accueil/TableauDeBord';
 import { EcranModule } from '../module/EcranModule';
 import { ConflitsMaitre } from '../conflits/ConflitsMaitre';
-import { useEtatSynchro } from '../conflits/use-etat-synchro';
+import { useChangementsAppliques } from '../conflits/use-etat-synchro';
 import { EcranEquipe } from '../equipe/EcranEquipe';
 import { EcranObjectif } from '../objectif/EcranObjectif';
 import { chargerSynchro, tirerEtAppliquerMutations } from '../../team/synchronisation';
@@ -105,7 +105,7 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
     chargerSynchro().catch(() => undefined);
   }, []);
   // Changes pulled from collaborators are counted at once, like the owner's own.
-  const { changementsAppliques } = useEtatSynchro();
+  const changementsAppliques = useChangementsAppliques();
   useEffect(() => {
     if (changementsAppliques > 0) recompter();
   }, [changementsAppliques, recompter]);
