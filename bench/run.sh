@@ -5,10 +5,13 @@ cd "$(dirname "$0")/.."
 node bench/records.mjs
 node bench/liste.mjs
 node bench/documents.mjs
+node bench/equipe.mjs
 bash bench/lan.sh
 # The start-up bench opens real windows: under Xvfb unless a display is already there.
 if [ -n "${DISPLAY:-}" ]; then
   node bench/startup.mjs
+  node bench/equipe-hote.mjs
 else
   xvfb-run -a -s "-screen 0 1400x1000x24" node bench/startup.mjs
+  xvfb-run -a -s "-screen 0 1400x1000x24" node bench/equipe-hote.mjs
 fi

@@ -32,6 +32,7 @@ test.describe('sur un téléphone', () => {
       'Tableau de bord',
       'Objectif Bac',
       'Paramètres',
+      'Équipe & Wi-Fi',
       'Audit SHA-256',
       'Mode sombre',
       'Verrouiller',

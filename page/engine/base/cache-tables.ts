@@ -7,6 +7,7 @@
 //
 // Cached arrays and records are frozen and shared between readers: a reader that needs to change one copies it.
 import type { BaseDorven } from './base-dorven';
+import { signalerChangement } from './changements';
 import type { Enregistrement } from '../types';
 
 type Lignes = readonly Enregistrement[];
@@ -49,6 +50,7 @@ function oublier(e: EtatCache, table: string): void {
   e.tables.delete(table);
   e.lectures.delete(table);
   e.generations.set(table, (e.generations.get(table) ?? 0) + 1);
+  signalerChangement();
 }
 
 function lireMessage(donnees: unknown): MessageTablesModifiees | null {

@@ -1,5 +1,6 @@
 // The stored organisation identity: read laid over the defaults, written together with its journal entry.
 import { base } from './base-dorven';
+import { signalerChangement } from './changements';
 import { enFile } from './file-ecriture';
 import { ajouterDansTransaction } from './journal';
 import { CLE_STRUCTURE, normaliserStructure, type Structure } from '../structure';
@@ -24,5 +25,6 @@ export async function enregistrerStructure(structure: Structure, utilisateur: st
       });
     }),
   );
+  signalerChangement();
   return propre;
 }

@@ -2,6 +2,7 @@
 import { moduleParTable } from '../../definition';
 import { base } from './base-dorven';
 import { noterTablesModifiees } from './cache-tables';
+import { signalerChangement } from './changements';
 import { enFile } from './file-ecriture';
 import { CLE_TOMBSTONES, fusionnerListes, normaliserTombstones } from '../fusion-tombstones';
 import { ajouterJournal } from './journal';
@@ -29,7 +30,10 @@ export function fusionnerTombstones(liste: readonly Tombstone[]): Promise<Tombst
       await stockerTombstones(fusion);
       return fusion;
     }),
-  );
+  ).then((fusion) => {
+    signalerChangement();
+    return fusion;
+  });
 }
 
 /**

@@ -3,7 +3,11 @@ import { MODULES, moduleParId } from '../../definition';
 import type { Structure } from '../../engine/structure';
 import { TableauDeBord } from '../accueil/TableauDeBord';
 import { EcranModule } from '../module/EcranModule';
+import { ConflitsMaitre } from '../conflits/ConflitsMaitre';
+import { useChangementsAppliques } from '../conflits/use-etat-synchro';
+import { EcranEquipe } from '../equipe/EcranEquipe';
 import { EcranObjectif } from '../objectif/EcranObjectif';
+import { chargerSynchro, tirerEtAppliquerMutations } from '../../team/synchronisation';
 import { appliquerAffichageFormulaire, lireAffichageFormulaire } from '../parametres/affichage-formulaire';
 import { EcranParametres } from '../parametres/EcranParametres';
 import { EcranJournal, type SessionProprietaire } from '../securite';
@@ -34,6 +38,7 @@ const DISPONIBLES: ReadonlySet<Ecran> = new Set<Ecran>([
   'module',
   'objectif',
   'parametres',
+  'equipe',
   'journal',
 ]);
 const ID_MENU_MODULES = 'dorven-menu-modules';
@@ -96,6 +101,14 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
   };
 
   useEffect(() => surveillerPressions(), []);
+  useEffect(() => {
+    chargerSynchro().catch(() => undefined);
+  }, []);
+  // Changes pulled from collaborators are counted at once, like the owner's own.
+  const changementsAppliques = useChangementsAppliques();
+  useEffect(() => {
+    if (changementsAppliques > 0) recompter();
+  }, [changementsAppliques, recompter]);
 
   useEffect(() => {
     if (!etat.menuModules && !etat.menuPlus) return;
@@ -127,7 +140,11 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
             devise={structure.devise}
             structure={structure}
             modeFormation={modeFormation}
-            onDonneesModifiees={recompter}
+            onDonneesModifiees={() => {
+              recompter();
+              // While sharing, the owner's own edit reaches the collaborators within this pull.
+              void tirerEtAppliquerMutations();
+            }}
             onDirtyChange={signalerSale}
             onVueChange={signalerVue}
             onEntrainerFormulaire={entrainer}
@@ -147,6 +164,8 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
         return <EcranJournal droits={droits} />;
       case 'objectif':
         return <EcranObjectif />;
+      case 'equipe':
+        return <EcranEquipe session={session} structure={structure} recompter={recompter} />;
       default:
         return (
           <TableauDeBord
@@ -191,6 +210,7 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
           onFermer={nav.fermerMenus}
         />
       )}
+      <ConflitsMaitre utilisateur={compte.identifiant} onResolu={recompter} />
       <div className="dorven-body">
         <BarreLaterale entrees={entreesBarreLaterale(ctxMenus)} replie={barreRepliee} onAction={executer} />
         <main className="dorven-main" key={etat.arrivee.numero}>

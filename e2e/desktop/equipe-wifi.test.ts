@@ -1,0 +1,161 @@
+import { pbkdf2Sync, randomBytes, randomUUID } from 'node:crypto';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { ApplicationBureau } from './application-bureau';
+import { attendre, type SessionWebDriver } from './webdriver';
+
+// The owner's real window shares its data; a collaborator's browser is played by plain HTTP from this test,
+// always towards 127.0.0.1.
+
+const OUTILS = `
+  window.__essai = {
+    el: (id) => document.querySelector('[data-testid="' + id + '"]'),
+    saisir(id, valeur) {
+      const el = this.el(id);
+      const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
+      Object.getOwnPropertyDescriptor(proto, 'value').set.call(el, valeur);
+      el.dispatchEvent(new Event('input', { bubbles: true }));
+      el.dispatchEvent(new Event('change', { bubbles: true }));
+    },
+    cliquer(id) { this.el(id).click(); },
+    texte(id) { const el = this.el(id); return el ? el.textContent : null; },
+  };
+  return true;`;
+
+const LIRE_FICHE = `
+  const [id, fin] = arguments;
+  const ouverture = indexedDB.open('dorven_com_dorven_preparation_bac');
+  ouverture.onerror = () => fin(null);
+  ouverture.onsuccess = () => {
+    const lecture = ouverture.result.transaction('budget_bac').objectStore('budget_bac').get(id);
+    lecture.onsuccess = () => { ouverture.result.close(); fin(lecture.result ?? null); };
+    lecture.onerror = () => fin(null);
+  };`;
+
+function hacher(secret: string, selHex: string): string {
+  return pbkdf2Sync(secret, Buffer.from(selHex, 'hex'), 600_000, 32, 'sha256').toString('hex');
+}
+
+async function poster(base: string, chemin: string, corps: unknown, jeton?: string) {
+  const reponse = await fetch(`${base}${chemin}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', ...(jeton ? { Authorization: `Bearer ${jeton}` } : {}) },
+    body: JSON.stringify(corps),
+  });
+  return { statut: reponse.status, corps: (await reponse.json()) as Record<string, unknown> };
+}
+
+describe('le partage Wi-Fi depuis la fenêtre du propriétaire', () => {
+  let application: ApplicationBureau;
+  let session: SessionWebDriver;
+
+  beforeAll(async () => {
+    application = await ApplicationBureau.demarrer();
+    session = await application.lancer();
+    await session.redimensionner(1280, 900);
+  });
+
+  afterAll(async () => {
+    await session?.fermer().catch(() => undefined);
+    await application?.arreter();
+  });
+
+  it('un collaborateur rejoint, se connecte, envoie une fiche qui arrive chez le propriétaire', async () => {
+    const page = session;
+    const js = <T>(corps: string) => page.executer<T>(`return (function(){ ${corps} })();`);
+    await attendre(() =>
+      js<boolean>('return !!document.querySelector(\'[data-testid="ecran-initialisation"]\');'),
+    );
+    await page.executer(OUTILS);
+    await js(
+      "__essai.saisir('champ-identifiant', 'Awa'); __essai.saisir('champ-pin', '123456'); return true;",
+    );
+    await js("__essai.cliquer('bouton-creer-proprietaire'); return true;");
+    await attendre(() => js<boolean>("return !!__essai.el('nav-equipe');"), 60_000);
+    await js("__essai.cliquer('nav-equipe'); return true;");
+    await attendre(() => js<boolean>("return !!__essai.el('btn-toggle-wifi');"));
+
+    await js("__essai.cliquer('btn-toggle-wifi'); return true;");
+    const badge = await attendre(async () => {
+      const texte = await js<string | null>("return __essai.texte('badge-serveur-wifi');");
+      return texte?.startsWith('Actif · http://') ? texte : null;
+    });
+    const port = Number(/:(\d+)$/.exec(badge ?? '')?.[1]);
+    const base = `http://127.0.0.1:${port}`;
+
+    await js(`
+      __essai.saisir('collab-nom', 'Awa Tuteur');
+      __essai.saisir('collab-id', 'Tuteur1');
+      __essai.saisir('collab-mdp', 'initial1');
+      __essai.saisir('collab-pin', '111111');
+      return true;`);
+    await js("__essai.cliquer('btn-creer-collab'); return true;");
+    const code = await attendre(
+      () => js<string | null>("return __essai.texte('code-invitation-genere');"),
+      60_000,
+    );
+    expect(code).toMatch(/^\d{6}$/);
+
+    const rejoint = await attendre(async () => {
+      const r = await poster(base, '/api/wifi/rejoindre', { code, device_label: 'Essai Node' });
+      return r.statut === 200 ? r.corps : null;
+    });
+    expect(rejoint).toMatchObject({ ok: true, identifiant: 'tuteur1', premier_acces: true });
+    const sel = String(rejoint?.sel_hex);
+    const nouveauSel = randomBytes(16).toString('hex');
+    const connexion = await poster(base, '/api/wifi/login', {
+      identifiant: 'tuteur1',
+      pin_hash_hex: hacher('111111', sel),
+      mot_de_passe_hash_hex: hacher('initial1', sel),
+      code_invite: code,
+      nouveau_sel_hex: nouveauSel,
+      nouveau_pin_hash_hex: hacher('222222', nouveauSel),
+      nouveau_mdp_hash_hex: hacher('personnel2', nouveauSel),
+      device_label: 'Essai Node',
+    });
+    expect(connexion.statut).toBe(200);
+    const jeton = String(connexion.corps.token);
+
+    const envoi = await poster(
+      base,
+      '/api/wifi/mutate',
+      {
+        op_uuid: randomUUID(),
+        type: 'upsert',
+        table: 'budget_bac',
+        record: { id: 'fiche-bureau-1', libelle: 'Annales corrigées', montant: 4500 },
+      },
+      jeton,
+    );
+    expect(envoi.statut).toBe(200);
+
+    const fiche = await attendre(
+      () => page.executerAsync<Record<string, unknown> | null>(LIRE_FICHE, 'fiche-bureau-1'),
+      10_000,
+    );
+    expect(fiche).toMatchObject({ montant: 4500, est_formation: false });
+    await attendre(
+      () =>
+        js<boolean>(
+          "const l = document.querySelector('tr[data-identifiant=\"tuteur1\"]'); return !!l && l.textContent.includes('Personnalisé');",
+        ),
+      10_000,
+    );
+
+    await js("__essai.cliquer('btn-toggle-wifi'); return true;");
+    await attendre(async () =>
+      (await js<string | null>("return __essai.texte('badge-serveur-wifi');")) === 'Serveur Wi-Fi arrêté'
+        ? true
+        : null,
+    );
+    // The stop only lowers the server's running flag; its accept loop closes the socket at its next poll.
+    const ferme = await attendre(
+      () =>
+        fetch(`${base}/api/wifi/info`).then(
+          () => false,
+          () => true,
+        ),
+      2000,
+    );
+    expect(ferme).toBe(true);
+  });
+});
