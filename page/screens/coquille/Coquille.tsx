@@ -2,16 +2,13 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import { MODULES, moduleParId } from '../../definition';
 import type { Structure } from '../../engine/structure';
 import { TableauDeBord } from '../accueil/TableauDeBord';
-import { EcranModule } from '../module/EcranModule';
 import { ConflitsMaitre } from '../conflits/ConflitsMaitre';
 import { useChangementsAppliques } from '../conflits/use-etat-synchro';
-import { EcranEquipe } from '../equipe/EcranEquipe';
-import { EcranObjectif } from '../objectif/EcranObjectif';
 import { chargerSynchro, tirerEtAppliquerMutations } from '../../team/synchronisation';
 import { appliquerAffichageFormulaire, lireAffichageFormulaire } from '../parametres/affichage-formulaire';
-import { EcranParametres } from '../parametres/EcranParametres';
 import { EcranJournal, type SessionProprietaire } from '../securite';
 import { useTelephone } from '../commun/appareil';
+import { ecranDiffere } from '../commun/ecran-differe';
 import { BanniereFormation } from './BanniereFormation';
 import { BarreBas } from './BarreBas';
 import { BarreContextuelle } from './BarreContextuelle';
@@ -33,6 +30,15 @@ import { enregistrerTheme, lireTheme, themeOppose, type Theme } from './theme';
 import { useNavigation } from './use-navigation';
 
 /** Screens whose content this build has; the others get no way in. */
+// Screens other than the dashboard are fetched after unlocking, which keeps the start-up script small.
+const EcranModule = ecranDiffere(() => import('../module/EcranModule').then((m) => m.EcranModule));
+const EcranEquipe = ecranDiffere(() => import('../equipe/EcranEquipe').then((m) => m.EcranEquipe));
+const EcranObjectif = ecranDiffere(() => import('../objectif/EcranObjectif').then((m) => m.EcranObjectif));
+const EcranParametres = ecranDiffere(() =>
+  import('../parametres/EcranParametres').then((m) => m.EcranParametres),
+);
+const ECRANS_DIFFERES = [EcranModule, EcranEquipe, EcranObjectif, EcranParametres];
+
 const DISPONIBLES: ReadonlySet<Ecran> = new Set<Ecran>([
   'accueil',
   'module',
@@ -101,6 +107,11 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
   };
 
   useEffect(() => surveillerPressions(), []);
+  useEffect(() => {
+    // Fetched once the dashboard is up, so that the first opening of each screen shows it at once; a failed
+    // fetch is retried when the screen is opened.
+    for (const ecran of ECRANS_DIFFERES) ecran.precharger().catch(() => undefined);
+  }, []);
   useEffect(() => {
     chargerSynchro().catch(() => undefined);
   }, []);
