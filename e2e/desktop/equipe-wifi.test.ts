@@ -37,11 +37,24 @@ function hacher(secret: string, selHex: string): string {
 
 async function poster(base: string, chemin: string, corps: unknown, jeton?: string) {
   const reponse = await fetch(`${base}${chemin}`, {
+    signal: AbortSignal.timeout(10_000),
     method: 'POST',
     headers: { 'Content-Type': 'application/json', ...(jeton ? { Authorization: `Bearer ${jeton}` } : {}) },
     body: JSON.stringify(corps),
   });
   return { statut: reponse.status, corps: (await reponse.json()) as Record<string, unknown> };
+}
+
+// Names the step that failed and when, so that a slow machine's failure says where the time went.
+function etapes() {
+  const debut = Date.now();
+  return async <T>(nom: string, action: () => Promise<T>): Promise<T> => {
+    try {
+      return await action();
+    } catch (erreur) {
+      throw new Error(`${nom} (après ${Date.now() - debut} ms) : ${String(erreur)}`);
+    }
+  };
 }
 
 describe('le partage Wi-Fi depuis la fenêtre du propriétaire', () => {
@@ -61,101 +74,126 @@ describe('le partage Wi-Fi depuis la fenêtre du propriétaire', () => {
 
   it('un collaborateur rejoint, se connecte, envoie une fiche qui arrive chez le propriétaire', async () => {
     const page = session;
+    const etape = etapes();
     const js = <T>(corps: string) => page.executer<T>(`return (function(){ ${corps} })();`);
-    await attendre(() =>
-      js<boolean>('return !!document.querySelector(\'[data-testid="ecran-initialisation"]\');'),
-    );
-    await page.executer(OUTILS);
-    await js(
-      "__essai.saisir('champ-identifiant', 'Awa'); __essai.saisir('champ-pin', '123456'); return true;",
-    );
-    await js("__essai.cliquer('bouton-creer-proprietaire'); return true;");
-    await attendre(() => js<boolean>("return !!__essai.el('nav-equipe');"), 60_000);
-    await js("__essai.cliquer('nav-equipe'); return true;");
-    await attendre(() => js<boolean>("return !!__essai.el('btn-toggle-wifi');"));
 
-    await js("__essai.cliquer('btn-toggle-wifi'); return true;");
-    const badge = await attendre(async () => {
-      const texte = await js<string | null>("return __essai.texte('badge-serveur-wifi');");
-      return texte?.startsWith('Actif · http://') ? texte : null;
+    await etape('création du propriétaire', async () => {
+      await attendre(() =>
+        js<boolean>('return !!document.querySelector(\'[data-testid="ecran-initialisation"]\');'),
+      );
+      await page.executer(OUTILS);
+      await js(
+        "__essai.saisir('champ-identifiant', 'Awa'); __essai.saisir('champ-pin', '123456'); return true;",
+      );
+      await js("__essai.cliquer('bouton-creer-proprietaire'); return true;");
+      await attendre(() => js<boolean>("return !!__essai.el('nav-equipe');"), 60_000);
+      await js("__essai.cliquer('nav-equipe'); return true;");
+      await attendre(() => js<boolean>("return !!__essai.el('btn-toggle-wifi');"));
     });
-    const port = Number(/:(\d+)$/.exec(badge ?? '')?.[1]);
-    const base = `http://127.0.0.1:${port}`;
 
-    await js(`
-      __essai.saisir('collab-nom', 'Awa Tuteur');
-      __essai.saisir('collab-id', 'Tuteur1');
-      __essai.saisir('collab-mdp', 'initial1');
-      __essai.saisir('collab-pin', '111111');
-      return true;`);
-    await js("__essai.cliquer('btn-creer-collab'); return true;");
-    const code = await attendre(
-      () => js<string | null>("return __essai.texte('code-invitation-genere');"),
-      60_000,
-    );
+    const base = await etape('démarrage du serveur', async () => {
+      await js("__essai.cliquer('btn-toggle-wifi'); return true;");
+      const badge = await attendre(async () => {
+        const texte = await js<string | null>("return __essai.texte('badge-serveur-wifi');");
+        return texte?.startsWith('Actif · http://') ? texte : null;
+      });
+      return `http://127.0.0.1:${Number(/:(\d+)$/.exec(badge ?? '')?.[1])}`;
+    });
+
+    const code = await etape('création du collaborateur', async () => {
+      await js(`
+        __essai.saisir('collab-nom', 'Awa Tuteur');
+        __essai.saisir('collab-id', 'Tuteur1');
+        __essai.saisir('collab-mdp', 'initial1');
+        __essai.saisir('collab-pin', '111111');
+        return true;`);
+      // The form stays disabled until the server's start has finished on the page's side too.
+      await attendre(() => js<boolean>("return !__essai.el('btn-creer-collab').disabled;"));
+      await js("__essai.cliquer('btn-creer-collab'); return true;");
+      return attendre(() => js<string | null>("return __essai.texte('code-invitation-genere');"), 60_000);
+    });
     expect(code).toMatch(/^\d{6}$/);
 
-    const rejoint = await attendre(async () => {
-      const r = await poster(base, '/api/wifi/rejoindre', { code, device_label: 'Essai Node' });
-      return r.statut === 200 ? r.corps : null;
-    });
-    expect(rejoint).toMatchObject({ ok: true, identifiant: 'tuteur1', premier_acces: true });
-    const sel = String(rejoint?.sel_hex);
-    const nouveauSel = randomBytes(16).toString('hex');
-    const connexion = await poster(base, '/api/wifi/login', {
-      identifiant: 'tuteur1',
-      pin_hash_hex: hacher('111111', sel),
-      mot_de_passe_hash_hex: hacher('initial1', sel),
-      code_invite: code,
-      nouveau_sel_hex: nouveauSel,
-      nouveau_pin_hash_hex: hacher('222222', nouveauSel),
-      nouveau_mdp_hash_hex: hacher('personnel2', nouveauSel),
-      device_label: 'Essai Node',
-    });
-    expect(connexion.statut).toBe(200);
-    const jeton = String(connexion.corps.token);
-
-    const envoi = await poster(
-      base,
-      '/api/wifi/mutate',
-      {
-        op_uuid: randomUUID(),
-        type: 'upsert',
-        table: 'budget_bac',
-        record: { id: 'fiche-bureau-1', libelle: 'Annales corrigées', montant: 4500 },
-      },
-      jeton,
+    // The code shows before the server has it; each refused try counts towards the guessing brake,
+    // so the tries are spaced out.
+    const rejoint = await etape('rejoindre', () =>
+      attendre(
+        async () => {
+          const r = await poster(base, '/api/wifi/rejoindre', { code, device_label: 'Essai Node' });
+          return r.statut === 200 ? r.corps : null;
+        },
+        30_000,
+        400,
+      ),
     );
-    expect(envoi.statut).toBe(200);
+    expect(rejoint).toMatchObject({ ok: true, identifiant: 'tuteur1', premier_acces: true });
 
-    const fiche = await attendre(
-      () => page.executerAsync<Record<string, unknown> | null>(LIRE_FICHE, 'fiche-bureau-1'),
-      10_000,
+    const jeton = await etape('premier accès', async () => {
+      const sel = String(rejoint?.sel_hex);
+      const nouveauSel = randomBytes(16).toString('hex');
+      const connexion = await poster(base, '/api/wifi/login', {
+        identifiant: 'tuteur1',
+        pin_hash_hex: hacher('111111', sel),
+        mot_de_passe_hash_hex: hacher('initial1', sel),
+        code_invite: code,
+        nouveau_sel_hex: nouveauSel,
+        nouveau_pin_hash_hex: hacher('222222', nouveauSel),
+        nouveau_mdp_hash_hex: hacher('personnel2', nouveauSel),
+        device_label: 'Essai Node',
+      });
+      expect(connexion.statut).toBe(200);
+      return String(connexion.corps.token);
+    });
+
+    await etape('envoi de la fiche', async () => {
+      const envoi = await poster(
+        base,
+        '/api/wifi/mutate',
+        {
+          op_uuid: randomUUID(),
+          type: 'upsert',
+          table: 'budget_bac',
+          record: { id: 'fiche-bureau-1', libelle: 'Annales corrigées', montant: 4500 },
+        },
+        jeton,
+      );
+      expect(envoi.statut).toBe(200);
+    });
+
+    const fiche = await etape('arrivée chez le propriétaire', () =>
+      attendre(
+        () => page.executerAsync<Record<string, unknown> | null>(LIRE_FICHE, 'fiche-bureau-1'),
+        20_000,
+      ),
     );
     expect(fiche).toMatchObject({ montant: 4500, est_formation: false });
-    await attendre(
-      () =>
-        js<boolean>(
-          "const l = document.querySelector('tr[data-identifiant=\"tuteur1\"]'); return !!l && l.textContent.includes('Personnalisé');",
-        ),
-      10_000,
+    await etape('compte personnalisé', () =>
+      attendre(
+        () =>
+          js<boolean>(
+            "const l = document.querySelector('tr[data-identifiant=\"tuteur1\"]'); return !!l && l.textContent.includes('Personnalisé');",
+          ),
+        20_000,
+      ),
     );
 
-    await js("__essai.cliquer('btn-toggle-wifi'); return true;");
-    await attendre(async () =>
-      (await js<string | null>("return __essai.texte('badge-serveur-wifi');")) === 'Serveur Wi-Fi arrêté'
-        ? true
-        : null,
-    );
-    // The stop only lowers the server's running flag; its accept loop closes the socket at its next poll.
-    const ferme = await attendre(
-      () =>
-        fetch(`${base}/api/wifi/info`).then(
-          () => false,
-          () => true,
-        ),
-      2000,
-    );
-    expect(ferme).toBe(true);
-  });
+    await etape('arrêt du serveur', async () => {
+      await js("__essai.cliquer('btn-toggle-wifi'); return true;");
+      await attendre(async () =>
+        (await js<string | null>("return __essai.texte('badge-serveur-wifi');")) === 'Serveur Wi-Fi arrêté'
+          ? true
+          : null,
+      );
+      // The stop only lowers the server's running flag; its accept loop closes the socket at its next poll.
+      const ferme = await attendre(
+        () =>
+          fetch(`${base}/api/wifi/info`, { signal: AbortSignal.timeout(2000) }).then(
+            () => false,
+            () => true,
+          ),
+        3000,
+      );
+      expect(ferme).toBe(true);
+    });
+  }, 180_000);
 });

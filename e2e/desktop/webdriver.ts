@@ -11,7 +11,9 @@ interface ErreurWebDriver {
 }
 
 async function requete<T>(url: string, methode: 'GET' | 'POST' | 'DELETE', corps?: unknown): Promise<T> {
+  // A driver that stops answering fails the call instead of the whole test's time budget.
   const reponse = await fetch(url, {
+    signal: AbortSignal.timeout(45_000),
     method: methode,
     headers: { 'content-type': 'application/json; charset=utf-8' },
     body: corps === undefined ? undefined : JSON.stringify(corps),
@@ -76,8 +78,8 @@ export class SessionWebDriver {
   }
 }
 
-// Waits until `condition` answers something truthy, asking again every 50 ms.
-export async function attendre<T>(condition: () => Promise<T>, delaiMs = 15_000): Promise<T> {
+// Waits until `condition` answers something truthy, asking again every `pasMs`.
+export async function attendre<T>(condition: () => Promise<T>, delaiMs = 15_000, pasMs = 50): Promise<T> {
   const limite = Date.now() + delaiMs;
   let derniere: unknown;
   while (Date.now() < limite) {
@@ -87,7 +89,7 @@ export async function attendre<T>(condition: () => Promise<T>, delaiMs = 15_000)
     } catch (erreur) {
       derniere = erreur;
     }
-    await new Promise((fin) => setTimeout(fin, 50));
+    await new Promise((fin) => setTimeout(fin, pasMs));
   }
   throw new Error(`Délai dépassé${derniere ? ` : ${String(derniere)}` : ''}`);
 }
