@@ -1,27 +1,15 @@
 // The text of one value in a document and in the WhatsApp summary: amounts with their currency, decimals
 // with a comma as the form shows them, everything else as stored.
 import { estAffichageMontant, type DefinitionChamp } from '../definition';
-import { afficherMontant } from '../engine/nombres';
+import { afficherMontant, texteValeurAffichee } from '../engine/nombres';
 
 export function estAbsent(valeur: unknown): boolean {
   return valeur === undefined || valeur === null;
 }
 
-/** A number written plainly, with a decimal comma: a point in a French document reads as a typing error. */
-export function nombreFrancais(nombre: number): string {
-  return String(nombre).replace('.', ',');
-}
-
-const DECIMAL_TEXTE = /^-?\d+\.\d+$/;
-
 /** Plain text of a non-amount value; absent gives the empty text. */
 export function textePlain(champ: Pick<DefinitionChamp, 'type'> | undefined, valeur: unknown): string {
-  if (estAbsent(valeur)) return '';
-  if (typeof valeur === 'number') return Number.isFinite(valeur) ? nombreFrancais(valeur) : '';
-  const texte = String(valeur);
-  if (champ && (champ.type === 'decimal' || champ.type === 'calcule') && DECIMAL_TEXTE.test(texte.trim()))
-    return texte.trim().replace('.', ',');
-  return texte;
+  return texteValeurAffichee(champ?.type, valeur);
 }
 
 /** Amount-like fields always print an amount, an absent value counting as 0. */

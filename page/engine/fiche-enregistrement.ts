@@ -1,7 +1,7 @@
 // Content of the record sheet: its heading and one item per field of the definition.
 import { estAffichageMontant } from '../definition';
 import type { DefinitionModule, ValeursEnregistrement } from '../definition';
-import { afficherMontant } from './nombres';
+import { afficherMontant, texteValeurAffichee } from './nombres';
 import { presenterChamp } from './presentation-champ';
 
 export interface ElementFiche {
@@ -38,7 +38,7 @@ export function elementsFiche(
     let valeur: string;
     if (estAbsent(brut)) valeur = VALEUR_ABSENTE;
     else if (estAffichageMontant(champ)) valeur = afficherMontant(brut, devise);
-    else valeur = String(brut);
+    else valeur = texteValeurAffichee(champ.type, brut);
     return {
       cle: champ.cle,
       terme: presenterChamp(champ, devise).label,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { afficherMontant, afficherNombre, analyserNombre } from './nombres';
+import { afficherMontant, afficherNombre, analyserNombre, texteValeurAffichee } from './nombres';
 
 const FINE = '\u202F';
 const INSECABLE = '\u00A0';
@@ -96,5 +96,21 @@ describe('afficherMontant', () => {
 
   it('sépare la devise par un blanc ordinaire', () => {
     expect(afficherMontant(25000).codePointAt(6)).toBe(0x20);
+  });
+});
+
+describe('texteValeurAffichee', () => {
+  it.each([
+    ['decimal', 13.5, '13,5'],
+    ['decimal', '13.5', '13,5'],
+    ['calcule', '-0.25', '-0,25'],
+    ['entier', 12, '12'],
+    ['texte', 'Version 2.1', 'Version 2.1'],
+    ['texte', '13.5', '13.5'],
+    ['decimal', Number.NaN, ''],
+    ['decimal', null, ''],
+    [undefined, 4.75, '4,75'],
+  ])('%s %j → %j', (type, valeur, attendu) => {
+    expect(texteValeurAffichee(type, valeur)).toBe(attendu);
   });
 });

@@ -66,3 +66,23 @@ export function afficherMontant(n: unknown, devise = 'FCFA'): string {
   const signe = arrondi < 0 ? '-' : '';
   return `${signe}${grouper(chiffresEntier(Math.abs(arrondi)), ESPACE_INSECABLE)} ${devise}`;
 }
+
+/** A number written plainly, with a decimal comma: a point in French text reads as a typing error. */
+function nombreFrancais(nombre: number): string {
+  return String(nombre).replace('.', ',');
+}
+
+const DECIMAL_TEXTE = /^-?\d+\.\d+$/;
+
+/**
+ * Display text of a stored value outside the form (lists, record sheet, documents): numbers and decimal
+ * fields with a decimal comma, everything else as stored. Stored values and CSV keep the point.
+ */
+export function texteValeurAffichee(type: string | undefined, valeur: unknown): string {
+  if (valeur === undefined || valeur === null) return '';
+  if (typeof valeur === 'number') return Number.isFinite(valeur) ? nombreFrancais(valeur) : '';
+  const texte = String(valeur);
+  if ((type === 'decimal' || type === 'calcule') && DECIMAL_TEXTE.test(texte.trim()))
+    return texte.trim().replace('.', ',');
+  return texte;
+}

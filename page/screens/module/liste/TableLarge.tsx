@@ -9,7 +9,15 @@ import {
 } from '../../../engine/alignement-table';
 import type { EtatTri } from '../../../engine/liste-tri';
 import type { Enregistrement } from '../../../engine/types';
-import { libelleChamp, styleAlignement, texteValeur, ValeurCellule, type CibleAlignement } from './cellules';
+import { useDebordementHorizontal } from '../../commun/use-debordement-horizontal';
+import {
+  classeColonne,
+  libelleChamp,
+  styleAlignement,
+  texteValeur,
+  ValeurCellule,
+  type CibleAlignement,
+} from './cellules';
 import { useFenetreLignes } from './use-fenetre-lignes';
 import { EspaceurLignes } from './EspaceurLignes';
 
@@ -44,12 +52,14 @@ function estCible(cible: CibleAlignement | null, id: string, cle: string): boole
 
 export function TableLarge(p: ProprietesTableLarge) {
   const corps = useRef<HTMLTableSectionElement>(null);
+  const cadre = useRef<HTMLDivElement>(null);
+  useDebordementHorizontal(cadre);
   const fenetre = useFenetreLignes(p.lignes.length, corps);
   const largeurTotale = p.colonnes.length + 2;
   const style = { '--dorven-cell-padding': REMPLISSAGE_DENSITE[p.reglages.densiteGlobale] } as CSSProperties;
 
   return (
-    <div className="dorven-table-wrap" style={style}>
+    <div className="dorven-table-wrap" style={style} ref={cadre}>
       <table className={`dorven-table dorven-table-liste${p.modeAlignement ? ' mode-alignement' : ''}`}>
         <thead>
           <tr>
@@ -61,14 +71,16 @@ export function TableLarge(p: ProprietesTableLarge) {
                 onChange={p.onBasculerTout}
               />
             </th>
-            {p.colonnes.map((champ) => {
+            {p.colonnes.map((champ, position) => {
               const cible: CibleAlignement = { genre: 'entete', cle: champ.cle };
+              const classes = [classeColonne(champ, position)];
+              if (estCible(p.cible, ID_ENTETE, champ.cle)) classes.push('dorven-cellule-cible');
               const tri = p.tri.triColonne === champ.cle ? p.tri.triSens : undefined;
               return (
                 <th
                   key={champ.cle}
                   style={styleAlignement(alignementCellule(p.reglages, ID_ENTETE, champ.cle, champ.type))}
-                  className={estCible(p.cible, ID_ENTETE, champ.cle) ? 'dorven-cellule-cible' : undefined}
+                  className={classes.join(' ')}
                   aria-sort={tri === 'asc' ? 'ascending' : tri === 'desc' ? 'descending' : undefined}
                   onDoubleClick={() => p.onCibler(cible, true)}
                 >
@@ -88,12 +100,12 @@ export function TableLarge(p: ProprietesTableLarge) {
                     }}
                   >
                     {libelleChamp(champ)}
-                    {marqueTri(p.tri, champ.cle)}
+                    <span className="dorven-insecable">{marqueTri(p.tri, champ.cle)}</span>
                   </button>
                 </th>
               );
             })}
-            <th>Actions</th>
+            <th className="dorven-col-actions">Actions</th>
           </tr>
         </thead>
         <tbody ref={corps}>
@@ -160,7 +172,9 @@ const LigneLarge = memo(function LigneLarge(p: ProprietesLigne) {
           <td
             key={champ.cle}
             style={styleAlignement(alignementCellule(p.reglages, e.id, champ.cle, champ.type))}
-            className={p.cibleCle === champ.cle ? 'dorven-cellule-cible' : undefined}
+            className={
+              classeColonne(champ, position) + (p.cibleCle === champ.cle ? ' dorven-cellule-cible' : '')
+            }
             onClick={p.modeAlignement ? () => p.onCibler(cible, false) : undefined}
             onDoubleClick={() => p.onCibler(cible, true)}
           >
@@ -173,13 +187,13 @@ const LigneLarge = memo(function LigneLarge(p: ProprietesLigne) {
       })}
       <td className="dorven-col-actions">
         <div className="dorven-actions-ligne">
-          <button type="button" className="dorven-btn" onClick={() => p.onOuvrir(e)}>
+          <button type="button" className="dorven-btn dorven-btn-compact" onClick={() => p.onOuvrir(e)}>
             Ouvrir
           </button>
           {p.peutEcrire && (
             <button
               type="button"
-              className="dorven-btn"
+              className="dorven-btn dorven-btn-compact"
               aria-label="Modifier"
               title="Modifier"
               onClick={() => p.onModifier(e)}

@@ -10,7 +10,7 @@ import {
 } from '../../../engine/colonnes-mobiles-liste';
 import { libelleEnregistrement } from '../../../engine/libelle-enregistrement';
 import type { EtatTri } from '../../../engine/liste-tri';
-import { afficherMontant } from '../../../engine/nombres';
+import { afficherMontant, texteValeurAffichee } from '../../../engine/nombres';
 import type { Enregistrement } from '../../../engine/types';
 import { BadgeStatut, texteValeur } from './cellules';
 import { MenuActionsLigne, type ActionsLigne } from './MenuActionsLigne';
@@ -29,9 +29,13 @@ interface ProprietesTableTelephone extends ActionsLigne {
   readonly devise: string;
 }
 
-/** Fixed widths for the columns whose content has a known size; text columns share what is left. */
-function largeurMobile(champ: DefinitionChamp): string | undefined {
+/**
+ * Fixed widths for the columns whose content has a known size; the identifying first column keeps room for a
+ * whole code, and the other text columns share what is left.
+ */
+function largeurMobile(champ: DefinitionChamp, position: number): string | undefined {
   if (estMontantMobile(champ)) return '104px';
+  if (position === 0 && champ.type !== 'date') return '30%';
   if (champ.type === 'date') return '88px';
   if (champ.type === 'statut') return '92px';
   return champ.type === 'entier' || champ.type === 'decimal' ? '64px' : undefined;
@@ -67,10 +71,10 @@ export function TableTelephone(p: ProprietesTableTelephone) {
                   onChange={p.onBasculerTout}
                 />
               </th>
-              {p.colonnes.map((champ) => (
+              {p.colonnes.map((champ, position) => (
                 <th
                   key={champ.cle}
-                  style={{ textAlign: alignementMobile(champ), width: largeurMobile(champ) }}
+                  style={{ textAlign: alignementMobile(champ), width: largeurMobile(champ, position) }}
                 >
                   <button
                     type="button"
@@ -193,10 +197,20 @@ const LigneTelephone = memo(function LigneTelephone(p: ProprietesLigne) {
 function CelluleTelephone(p: { champ: DefinitionChamp; valeur: unknown; exemple: boolean; devise: string }) {
   if (p.champ.type === 'statut')
     return texteValeur(p.valeur) === '' ? null : <BadgeStatut statut={p.valeur} petit />;
-  const texte = estMontantMobile(p.champ) ? afficherMontant(p.valeur, p.devise) : texteValeur(p.valeur);
+  const texte = estMontantMobile(p.champ)
+    ? afficherMontant(p.valeur, p.devise)
+    : texteValeurAffichee(p.champ.type, p.valeur);
+  if (p.exemple)
+    // The identifying text gets the cell's whole width (on two lines if need be) and the badge a line above it,
+    // so that rows stay distinguishable on the narrowest phones.
+    return (
+      <div className="dorven-cellule-ident" title={texte}>
+        <span className="dorven-badge gris dorven-badge-petit">EX</span>
+        <span className="dorven-cellule-ident-texte">{texte}</span>
+      </div>
+    );
   return (
     <div className="dorven-cellule-ligne" title={texte}>
-      {p.exemple && <span className="dorven-badge gris dorven-badge-petit">EX</span>}
       {texte}
     </div>
   );

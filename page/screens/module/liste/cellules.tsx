@@ -5,7 +5,7 @@ import { estAffichageMontant } from '../../../definition';
 import { champColonne } from '../../../engine/champ-colonne';
 import { REMPLISSAGE_DENSITE, type AlignementEffectif } from '../../../engine/alignement-table';
 import { couleurBadge } from '../../../engine/badge-statut';
-import { afficherMontant } from '../../../engine/nombres';
+import { afficherMontant, texteValeurAffichee } from '../../../engine/nombres';
 
 /** The cell or header column that the alignment tools act on. */
 export type CibleAlignement =
@@ -21,6 +21,24 @@ export function colonnesListe(module: DefinitionModule): DefinitionChamp[] {
 
 export function libelleChamp(champ: DefinitionChamp): string {
   return champ.libelle || champ.cle;
+}
+
+/**
+ * Width class of a wide-table column: the identifying first column, dates and numbers keep to one line and
+ * take the width of their content; text wraps so that every column fits the list area.
+ */
+export function classeColonne(champ: DefinitionChamp, position: number): string {
+  if (position === 0) return 'dorven-col-ident';
+  switch (champ.type) {
+    case 'date':
+    case 'entier':
+    case 'decimal':
+    case 'montant':
+    case 'calcule':
+      return 'dorven-col-etroite';
+    default:
+      return estAffichageMontant(champ) ? 'dorven-col-etroite' : 'dorven-col-texte';
+  }
 }
 
 export function texteValeur(valeur: unknown): string {
@@ -55,5 +73,10 @@ export function ValeurCellule({
 }) {
   if (champ.type === 'statut') return texteValeur(valeur) === '' ? null : <BadgeStatut statut={valeur} />;
   if (estAffichageMontant(champ)) return <>{afficherMontant(valeur, devise)}</>;
-  return <>{texteValeur(valeur)}</>;
+  const texte = texteValeurAffichee(champ.type, valeur);
+  // A code such as "MAT-BAC-003" would otherwise break at its hyphens when the column narrows.
+  if (MOT_COURT.test(texte)) return <span className="dorven-insecable">{texte}</span>;
+  return <>{texte}</>;
 }
+
+const MOT_COURT = /^\S{1,24}$/;
