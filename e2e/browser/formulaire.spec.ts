@@ -223,9 +223,21 @@ for (const { nom, largeur, hauteur } of [
       await ouvrirModule(page, 'module4');
       await ouvrirFiche(page, 'CNV-BAC-303', telephone);
       await expect(page.getByText('5\u00A0000 FCFA').first()).toBeVisible();
-      await page.getByRole('button', { name: 'Supprimer', exact: true }).click();
+      const supprimer = page.getByRole('button', { name: 'Supprimer', exact: true });
+      await supprimer.click();
       const dialogue = page.getByRole('alertdialog', { name: 'Confirmer la suppression' });
       await expect(dialogue.locator('strong')).toHaveText(`cette fiche (${OBJET_M4})`);
+
+      // The keyboard stays in the dialog, Escape cancels, and the focus returns to "Supprimer".
+      for (let i = 0; i < 4; i += 1) {
+        await page.keyboard.press(i % 2 ? 'Shift+Tab' : 'Tab');
+        await page.keyboard.press('Tab');
+        expect(await dialogue.evaluate((d) => d.contains(document.activeElement))).toBe(true);
+      }
+      await page.keyboard.press('Escape');
+      await expect(dialogue).toBeHidden();
+      await expect(supprimer).toBeFocused();
+      await supprimer.click();
       await dialogue.getByRole('button', { name: 'Confirmer la suppression' }).click();
 
       await expect(information(page, /1 élément\(s\) supprimé\(s\) définitivement\./)).toBeVisible();

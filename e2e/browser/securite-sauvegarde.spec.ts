@@ -26,7 +26,9 @@ test('une sauvegarde exportée par téléchargement se restaure par le dialogue 
   await expect(dialogue).toContainText(
     'Chiffrement local AES-256-GCM (PBKDF2 600 000 itérations). Conservez soigneusement cette phrase secrète.',
   );
+  await expect(dialogue).toContainText('Sans cette phrase secrète, la sauvegarde ne pourra jamais être lue');
   const phrase = page.getByTestId('input-phrase-sauvegarde');
+  const confirmation = page.getByTestId('input-phrase-confirmation');
   await expect(phrase).toHaveAttribute('placeholder', '6 caractères minimum');
   await phrase.fill('court');
   await page.getByTestId('confirmer-sauvegarde').click();
@@ -35,6 +37,16 @@ test('une sauvegarde exportée par téléchargement se restaure par le dialogue 
   );
   await phrase.fill('cinq😀');
   await expect(dialogue.getByRole('alert')).toBeHidden();
+  // A slip in the second typing refuses the export: nothing is saved under a phrase the student never meant.
+  const aucunTelechargement = page.waitForEvent('download', { timeout: 1500 }).then(
+    () => 'téléchargé',
+    () => 'rien',
+  );
+  await confirmation.fill('cinq😀!');
+  await page.getByTestId('confirmer-sauvegarde').click();
+  await expect(dialogue.getByRole('alert')).toHaveText('Les deux phrases secrètes ne correspondent pas.');
+  expect(await aucunTelechargement).toBe('rien');
+  await confirmation.fill('cinq😀');
 
   const telechargement = page.waitForEvent('download');
   await page.getByTestId('confirmer-sauvegarde').click();
@@ -80,6 +92,18 @@ test('une sauvegarde exportée par téléchargement se restaure par le dialogue 
 
   await phrase.fill('cinq😀');
   await page.getByTestId('confirmer-sauvegarde').click();
+  // Before anything is replaced: what the file holds against what the device holds.
+  const apercu = page.getByTestId('apercu-restauration');
+  await expect(apercu).toContainText(/Sauvegarde du \d{2}\/\d{2}\/\d{4} à \d{2}:\d{2}\./);
+  await expect(apercu.getByRole('row', { name: /Budget/ })).toHaveText(/Budget.*1\s*2$/);
+  await apercu.getByRole('button', { name: 'Annuler' }).click();
+  await expect(dialogue).toBeHidden();
+  expect(await lireTable(page, 'budget_bac')).toHaveLength(2);
+
+  await choix.setInputFiles(chemin);
+  await phrase.fill('cinq😀');
+  await page.getByTestId('confirmer-sauvegarde').click();
+  await page.getByTestId('confirmer-restauration').click();
   await expect(dialogue).toBeHidden();
   await expect(page.getByText('Sauvegarde restaurée : 5 module(s), 1 fiche(s).')).toBeVisible();
   expect((await lireTable<{ id: string }>(page, 'budget_bac')).map((l) => l.id)).toEqual(['b1']);
@@ -90,6 +114,15 @@ test('une sauvegarde exportée par téléchargement se restaure par le dialogue 
   await choix.setInputFiles(chemin);
   await dialogue.getByRole('button', { name: 'Annuler' }).click();
   await expect(dialogue).toBeHidden();
+
+  // Escape cancels, and the focus returns to the button that opened the dialog.
+  const exporter = page.getByTestId('btn-exporter-sauvegarde');
+  await exporter.focus();
+  await page.keyboard.press('Enter');
+  await expect(dialogue).toBeVisible();
+  await page.keyboard.press('Escape');
+  await expect(dialogue).toBeHidden();
+  await expect(exporter).toBeFocused();
 
   // The back action closes the dialog before anything else, and leaves the settings open.
   await page.getByTestId('btn-exporter-sauvegarde').click();

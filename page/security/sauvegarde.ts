@@ -18,6 +18,9 @@ export const LONGUEUR_MIN_PHRASE = 6;
 export const MESSAGE_PHRASE_COURTE = 'La phrase secrète doit contenir au moins 6 caractères.';
 export const MESSAGE_ECHEC_EXPORT = 'Échec de la sauvegarde.';
 export const MESSAGE_ECHEC_RESTAURATION = 'Phrase secrète incorrecte ou fichier de sauvegarde invalide.';
+export const MESSAGE_PHRASES_DIFFERENTES = 'Les deux phrases secrètes ne correspondent pas.';
+export const AVERTISSEMENT_PHRASE_OUBLIEE =
+  'Sans cette phrase secrète, la sauvegarde ne pourra jamais être lue : personne ne peut la retrouver pour vous.';
 export const TYPE_MIME_SAUVEGARDE = 'application/json';
 
 export type ModeSauvegarde = 'export' | 'import';
@@ -36,6 +39,13 @@ export function validerPhraseSecrete(phrase: string): Verdict {
   return phrase.length >= LONGUEUR_MIN_PHRASE
     ? { ok: true, message: '' }
     : { ok: false, message: MESSAGE_PHRASE_COURTE };
+}
+
+/** The export asks for the phrase twice: a typing slip would otherwise lock the student out of the file. */
+export function validerPhrasesExport(phrase: string, confirmation: string): Verdict {
+  const verdict = validerPhraseSecrete(phrase);
+  if (!verdict.ok) return verdict;
+  return phrase === confirmation ? verdict : { ok: false, message: MESSAGE_PHRASES_DIFFERENTES };
 }
 
 export function nomFichierSauvegarde(maintenantMs: number): string {
@@ -118,16 +128,59 @@ export type ResultatRestaurationSauvegarde =
     }
   | { ok: false; message: string };
 
-/**
- * Decrypts and restores in one go. Every failure (not JSON, not a backup, wrong pass phrase, a damaged byte,
- * a payload that is not an object, a storage write refused) gives the same message and, the replacement being
- * one transaction, leaves every table as it was.
- */
-export async function restaurerSauvegarde(
-  texteFichier: string,
-  phrase: string,
-  utilisateur: string | null | undefined,
-): Promise<ResultatRestaurationSauvegarde> {
+export interface ModuleApercu {
+  readonly nom: string;
+  /** Records the file holds for the module, or null when the file leaves the module out (it is kept). */
+  readonly dansFichier: number | null;
+  readonly actuellement: number;
+}
+
+export interface ApercuSauvegarde {
+  /** When the file was made, "JJ/MM/AAAA à HH:MM" in local time, or "date inconnue". */
+  readonly exporteLe: string;
+  readonly modules: readonly ModuleApercu[];
+  readonly remplaceIdentite: boolean;
+}
+
+function deuxChiffres(n: number): string {
+  return String(n).padStart(2, '0');
+}
+
+function dateExport(valeur: unknown): string {
+  const date = typeof valeur === 'string' ? new Date(valeur) : null;
+  if (!date || Number.isNaN(date.getTime())) return 'date inconnue';
+  return (
+    `${deuxChiffres(date.getDate())}/${deuxChiffres(date.getMonth() + 1)}/${date.getFullYear()} à ` +
+    `${deuxChiffres(date.getHours())}:${deuxChiffres(date.getMinutes())}`
+  );
+}
+
+/** What a decrypted backup holds against what the device holds now, module by module. */
+export function apercuSauvegarde(
+  payload: Readonly<Record<string, unknown>>,
+  actuels: Readonly<Record<string, number>>,
+): ApercuSauvegarde {
+  const structure = payload['structure'];
+  return {
+    exporteLe: dateExport(payload['exporte_le']),
+    modules: MODULES.map((module) => {
+      const lignes = payload[module.table];
+      return {
+        nom: module.nom,
+        dansFichier: Array.isArray(lignes) ? lignes.length : null,
+        actuellement: actuels[module.table] ?? 0,
+      };
+    }),
+    remplaceIdentite: typeof structure === 'object' && structure !== null && !Array.isArray(structure),
+  };
+}
+
+export type OuvertureSauvegarde =
+  | { ok: true; payload: Record<string, unknown>; apercu: ApercuSauvegarde }
+  | { ok: false; message: string };
+
+/** Decrypts a backup and describes it; nothing is replaced until `appliquerSauvegarde`. */
+export async function ouvrirSauvegarde(texteFichier: string, phrase: string): Promise<OuvertureSauvegarde> {
   const verdict = validerPhraseSecrete(phrase);
   if (!verdict.ok) return { ok: false, message: verdict.message };
   try {
@@ -135,6 +188,25 @@ export async function restaurerSauvegarde(
     if (typeof payload !== 'object' || payload === null || Array.isArray(payload)) {
       return { ok: false, message: MESSAGE_ECHEC_RESTAURATION };
     }
+    const charge = payload as Record<string, unknown>;
+    const { db } = contexteBase();
+    const actuels: Record<string, number> = {};
+    for (const module of MODULES) actuels[module.table] = await db.tableModule(module.table).count();
+    return { ok: true, payload: charge, apercu: apercuSauvegarde(charge, actuels) };
+  } catch {
+    return { ok: false, message: MESSAGE_ECHEC_RESTAURATION };
+  }
+}
+
+/**
+ * Replaces the tables with a decrypted backup's. A storage write refused gives the restore's failure message
+ * and, the replacement being one transaction, leaves every table as it was.
+ */
+export async function appliquerSauvegarde(
+  payload: Readonly<Record<string, unknown>>,
+  utilisateur: string | null | undefined,
+): Promise<ResultatRestaurationSauvegarde> {
+  try {
     const resultat = await restaurerTables(payload, utilisateur || 'proprietaire');
     return {
       ok: true,
@@ -146,4 +218,18 @@ export async function restaurerSauvegarde(
   } catch {
     return { ok: false, message: MESSAGE_ECHEC_RESTAURATION };
   }
+}
+
+/**
+ * Decrypts and restores in one go. Every failure (not JSON, not a backup, wrong pass phrase, a damaged byte,
+ * a payload that is not an object, a storage write refused) gives the same message and, the replacement being
+ * one transaction, leaves every table as it was.
+ */
+export async function restaurerSauvegarde(
+  texteFichier: string,
+  phrase: string,
+  utilisateur: string | null | undefined,
+): Promise<ResultatRestaurationSauvegarde> {
+  const ouverture = await ouvrirSauvegarde(texteFichier, phrase);
+  return ouverture.ok ? appliquerSauvegarde(ouverture.payload, utilisateur) : ouverture;
 }

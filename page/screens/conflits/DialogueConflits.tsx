@@ -1,7 +1,8 @@
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { moduleParTable } from '../../definition';
 import type { Conflit } from '../../team/paquet-sync';
 import { Icone } from '../commun/Icone';
+import { useModaliteClavier } from '../commun/use-modalite-clavier';
 import { lignesConflit, versionAffichee } from './lignes-conflit';
 
 interface Props {
@@ -15,7 +16,10 @@ interface Props {
 /** The first pending conflict, its two versions field by field, and the choice between them. */
 export function DialogueConflits({ conflits, onChoisir, onReporter }: Props) {
   const [enCours, setEnCours] = useState(false);
+  const boite = useRef<HTMLDivElement>(null);
   const conflit = conflits[0];
+  // Escape postpones, as "Reporter" does: nothing is chosen by a key press.
+  useModaliteClavier(boite, onReporter, conflit !== undefined);
   if (!conflit) return null;
   const n = conflits.length;
   const module = moduleParTable(conflit.table);
@@ -33,6 +37,8 @@ export function DialogueConflits({ conflits, onChoisir, onReporter }: Props) {
   return (
     <div className="dorven-modal-backdrop">
       <div
+        ref={boite}
+        tabIndex={-1}
         className="dorven-modal dorven-conflits"
         role="dialog"
         aria-modal="true"

@@ -1,4 +1,5 @@
 import { useEffect, useRef } from 'react';
+import { useModaliteClavier } from '../commun/use-modalite-clavier';
 
 interface Props {
   onContinuer(): void;
@@ -8,10 +9,14 @@ interface Props {
 /** Asked before leaving a module whose form holds unsaved input. */
 export function DialogueGarde({ onContinuer, onQuitter }: Props) {
   const continuer = useRef<HTMLButtonElement>(null);
+  const dialogue = useRef<HTMLDivElement>(null);
+  useModaliteClavier(dialogue, onContinuer);
   useEffect(() => continuer.current?.focus(), []);
   return (
     <div className="dorven-modal-backdrop">
       <div
+        ref={dialogue}
+        tabIndex={-1}
         className="dorven-modal dorven-modal-garde"
         role="alertdialog"
         aria-modal="true"

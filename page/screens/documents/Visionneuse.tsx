@@ -18,6 +18,7 @@ import {
   type ModeAjustement,
 } from '../../documents/visionneuse-calculs';
 import { Icone } from '../commun/Icone';
+import { useModaliteClavier } from '../commun/use-modalite-clavier';
 import { BarreZoomDocument } from './BarreZoomDocument';
 import { FeuilleA4 } from './FeuilleA4';
 
@@ -48,6 +49,9 @@ export function Visionneuse(p: ProprietesVisionneuse) {
   const [statut, setStatut] = useState('');
   const [hauteurContenu, setHauteurContenu] = useState(PARAMETRES_PAGE[orientation].feuillePx.hauteur);
   const scene = useRef<HTMLDivElement>(null);
+  const boite = useRef<HTMLDivElement>(null);
+  // Escape is handled below (it must go no further); the hook keeps Tab inside and returns the focus.
+  useModaliteClavier(boite);
   const feuille = useRef<HTMLDivElement>(null);
 
   const total = nombrePages(description.lignes.length, orientation);
@@ -136,6 +140,8 @@ export function Visionneuse(p: ProprietesVisionneuse) {
   return (
     <div className="dorven-doc-viewer-fond">
       <div
+        ref={boite}
+        tabIndex={-1}
         className={`dorven-doc-viewer-box${pleinEcran ? ' is-fs' : ''}`}
         role="dialog"
         aria-modal="true"

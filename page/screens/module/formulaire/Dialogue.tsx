@@ -1,18 +1,22 @@
 import { useEffect, useId, useRef, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
+import { useModaliteClavier } from '../../commun/use-modalite-clavier';
 
 interface Props {
   titre: string;
   children: ReactNode;
   /** When given, a "Fermer" button beside the title. */
   onFermer?(): void;
+  /** What Escape does; the "Fermer" action when not given. */
+  onEchap?(): void;
   role?: 'dialog' | 'alertdialog';
 }
 
 /** A modal sheet above everything, labelled by its title; it takes the focus when it opens. */
-export function Dialogue({ titre, children, onFermer, role = 'dialog' }: Props) {
+export function Dialogue({ titre, children, onFermer, onEchap, role = 'dialog' }: Props) {
   const idTitre = useId();
   const feuille = useRef<HTMLDivElement>(null);
+  useModaliteClavier(feuille, onEchap ?? onFermer);
   useEffect(() => {
     feuille.current?.focus();
   }, []);

@@ -17,7 +17,7 @@ export function DialogueModifications({
   onEnregistrer,
 }: PropsModifications) {
   return (
-    <Dialogue titre="Modifications non enregistrées" role="alertdialog">
+    <Dialogue titre="Modifications non enregistrées" role="alertdialog" onEchap={onContinuer}>
       <p>{TEXTE_MODIFICATIONS}</p>
       <div className="dorven-modal-actions">
         <button type="button" className="dorven-btn" onClick={onContinuer}>
@@ -43,7 +43,7 @@ interface PropsSuppression {
 
 export function DialogueSuppression({ libelle, occupe, onAnnuler, onConfirmer }: PropsSuppression) {
   return (
-    <Dialogue titre="Confirmer la suppression" role="alertdialog">
+    <Dialogue titre="Confirmer la suppression" role="alertdialog" onEchap={onAnnuler}>
       <p>
         Voulez-vous supprimer définitivement <strong>{libelle}</strong> ? Cette opération est enregistrée dans
         le journal d&apos;audit SHA-256.

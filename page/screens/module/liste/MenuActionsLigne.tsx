@@ -2,6 +2,7 @@
 import { useEffect, useRef } from 'react';
 import { libelleEnregistrement } from '../../../engine/libelle-enregistrement';
 import type { Enregistrement } from '../../../engine/types';
+import { useModaliteClavier } from '../../commun/use-modalite-clavier';
 
 export interface ActionsLigne {
   readonly onOuvrir: (enregistrement: Enregistrement) => void;
@@ -33,6 +34,8 @@ export function MenuActionsLigne({
 }: ProprietesMenu) {
   const libelle = libelleEnregistrement(enregistrement);
   const premier = useRef<HTMLButtonElement>(null);
+  const menu = useRef<HTMLDivElement>(null);
+  useModaliteClavier(menu);
 
   useEffect(() => {
     premier.current?.focus();
@@ -65,7 +68,14 @@ export function MenuActionsLigne({
         if (evenement.target === evenement.currentTarget) onFermer();
       }}
     >
-      <div className="dorven-menu-ligne" role="dialog" aria-modal="true" aria-label={`Actions — ${libelle}`}>
+      <div
+        ref={menu}
+        tabIndex={-1}
+        className="dorven-menu-ligne"
+        role="dialog"
+        aria-modal="true"
+        aria-label={`Actions — ${libelle}`}
+      >
         <div className="dorven-menu-ligne-barre">
           <button type="button" className="dorven-btn" onClick={onFermer}>
             Retour
