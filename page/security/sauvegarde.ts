@@ -176,8 +176,7 @@ export function apercuSauvegarde(
 }
 
 export type OuvertureSauvegarde =
-  | { ok: true; payload: Record<string, unknown>; apercu: ApercuSauvegarde }
-  | { ok: false; message: string };
+  { ok: true; payload: Record<string, unknown>; apercu: ApercuSauvegarde } | { ok: false; message: string };
 
 /** Decrypts a backup and describes it; nothing is replaced until `appliquerSauvegarde`. */
 export async function ouvrirSauvegarde(texteFichier: string, phrase: string): Promise<OuvertureSauvegarde> {
