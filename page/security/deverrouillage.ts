@@ -18,8 +18,19 @@ export function libelleCompte(compte: Compte): string {
   return `${compte.nom_complet} (${compte.identifiant})`;
 }
 
-export function identifiantPreselectionne(comptes: readonly Compte[]): string {
-  return (comptesActifs(comptes)[0] ?? comptes[0])?.identifiant ?? '';
+/**
+ * The account offered first on the lock screen: the one that last unlocked this device when it is still
+ * active, else the active owner, else the first active account. Storage order is no guide: ids are random,
+ * so without this rule the owner would often find a collaborator selected.
+ */
+export function identifiantPreselectionne(
+  comptes: readonly Compte[],
+  dernierId: string | null = null,
+): string {
+  const actifs = comptesActifs(comptes);
+  const choisi =
+    actifs.find((c) => c.id === dernierId) ?? actifs.find((c) => c.role === 'proprietaire') ?? actifs[0];
+  return (choisi ?? comptes[0])?.identifiant ?? '';
 }
 
 export function texteEtatPin(chiffres: number, verification: boolean): string {

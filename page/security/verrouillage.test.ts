@@ -172,6 +172,16 @@ describe('lock screen', () => {
     },
   );
 
+  it.each([
+    ['the account that last unlocked the device', 'bob', 'bob'],
+    ['the owner when the last one is revoked', 'revoque', 'awa'],
+    ['the owner on a fresh device', null, 'awa'],
+  ])('pre-selects %s', (_cas, dernier, attendu) => {
+    const tuteur = { ...compte('bob'), role: 'operateur' as const };
+    const lecteur = { ...compte('zoe'), role: 'lecteur' as const };
+    expect(identifiantPreselectionne([tuteur, revoque, lecteur, awa], dernier)).toBe(attendu);
+  });
+
   it('uses the default subtitle when there is no reason', () => {
     expect(sousTitreVerrouillage('')).toBe('Session verrouillée — Déverrouillage local par PIN');
     expect(sousTitreVerrouillage(RAISON_MANUELLE)).toBe(RAISON_MANUELLE);

@@ -1,6 +1,7 @@
 import { useEffect, useState } from 'react';
 import type { DroitsRole } from '../../engine/droits';
 import type { EntreeJournal } from '../../engine/types';
+import { useTelephone } from '../commun/appareil';
 import {
   empreinteCourte,
   horodatageAffiche,
@@ -21,6 +22,7 @@ export function EcranJournal({ droits }: { droits: DroitsRole }) {
   const [resultat, setResultat] = useState('');
   const [erreurLecture, setErreurLecture] = useState('');
   const [verification, setVerification] = useState(false);
+  const telephone = useTelephone();
 
   useEffect(() => {
     if (!autorise) return;
@@ -90,13 +92,13 @@ export function EcranJournal({ droits }: { droits: DroitsRole }) {
               <th scope="col">Utilisateur</th>
               <th scope="col">Action</th>
               <th scope="col">Cible</th>
-              <th scope="col">Empreinte</th>
+              {!telephone && <th scope="col">Empreinte</th>}
             </tr>
           </thead>
           <tbody>
             {entrees === null ? (
               <tr>
-                <td colSpan={5}>Chargement du journal...</td>
+                <td colSpan={telephone ? 4 : 5}>Chargement du journal...</td>
               </tr>
             ) : (
               entrees.map((entree) => (
@@ -104,10 +106,21 @@ export function EcranJournal({ droits }: { droits: DroitsRole }) {
                   <td>{horodatageAffiche(entree.horodatage)}</td>
                   <td>{entree.utilisateur}</td>
                   <td>{entree.action}</td>
-                  <td>{entree.cible}</td>
                   <td>
-                    <code>{empreinteCourte(entree.hash_courant)}</code>
+                    {entree.cible}
+                    {/* Phones keep the four readable columns; the digest opens on demand. */}
+                    {telephone && (
+                      <details className="dorven-journal-empreinte">
+                        <summary>Empreinte</summary>
+                        <code>{empreinteCourte(entree.hash_courant)}</code>
+                      </details>
+                    )}
                   </td>
+                  {!telephone && (
+                    <td>
+                      <code>{empreinteCourte(entree.hash_courant)}</code>
+                    </td>
+                  )}
                 </tr>
               ))
             )}

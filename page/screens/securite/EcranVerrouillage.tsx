@@ -1,6 +1,7 @@
 import { useEffect, useState, type FormEvent } from 'react';
 import { APPLICATION } from '../../definition';
 import { comptesActifs, type Compte } from '../../security/comptes';
+import { lireDernierCompte, noterDernierCompte } from './dernier-compte';
 import { deverrouillerAvecPin, lireComptes } from '../../security/demarrage';
 import {
   identifiantEnListe,
@@ -35,7 +36,7 @@ export function EcranVerrouillage({ raison, onDeverrouille }: Props) {
       (lus) => {
         if (!actif) return;
         setComptes(lus);
-        setIdentifiant(identifiantPreselectionne(lus));
+        setIdentifiant(identifiantPreselectionne(lus, lireDernierCompte()));
       },
       (echec: unknown) => {
         if (!actif) return;
@@ -56,6 +57,7 @@ export function EcranVerrouillage({ raison, onDeverrouille }: Props) {
     try {
       const resultat = await deverrouillerAvecPin(identifiant, pin);
       if (resultat.ok) {
+        noterDernierCompte(resultat.compte.id);
         onDeverrouille(resultat.compte);
         return;
       }

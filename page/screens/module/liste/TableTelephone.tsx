@@ -64,12 +64,14 @@ export function TableTelephone(p: ProprietesTableTelephone) {
           <thead>
             <tr>
               <th className="dorven-col-coche">
-                <input
-                  type="checkbox"
-                  aria-label="Sélectionner toutes les lignes affichées"
-                  checked={p.toutCoche}
-                  onChange={p.onBasculerTout}
-                />
+                <label className="dorven-coche-zone">
+                  <input
+                    type="checkbox"
+                    aria-label="Sélectionner toutes les lignes affichées"
+                    checked={p.toutCoche}
+                    onChange={p.onBasculerTout}
+                  />
+                </label>
               </th>
               {p.colonnes.map((champ, position) => (
                 <th
@@ -161,12 +163,14 @@ const LigneTelephone = memo(function LigneTelephone(p: ProprietesLigne) {
   return (
     <tr data-ligne="" className={p.selectionnee ? 'selectionnee' : undefined}>
       <td className="dorven-col-coche">
-        <input
-          type="checkbox"
-          aria-label={`Sélectionner ${texteValeur(e[p.colonnes[0]?.cle ?? '']) || e.id}`}
-          checked={p.selectionnee}
-          onChange={() => p.onBasculer(e.id)}
-        />
+        <label className="dorven-coche-zone">
+          <input
+            type="checkbox"
+            aria-label={`Sélectionner ${texteValeur(e[p.colonnes[0]?.cle ?? '']) || e.id}`}
+            checked={p.selectionnee}
+            onChange={() => p.onBasculer(e.id)}
+          />
+        </label>
       </td>
       {p.colonnes.map((champ, position) => (
         <td key={champ.cle} style={{ textAlign: alignementMobile(champ) }} onClick={() => p.onOuvrir(e)}>
