@@ -34,9 +34,9 @@ interface ProprietesTableTelephone extends ActionsLigne {
  * whole code, and the other text columns share what is left.
  */
 function largeurMobile(champ: DefinitionChamp, position: number): string | undefined {
-  if (estMontantMobile(champ)) return '104px';
+  if (estMontantMobile(champ)) return '96px';
   if (position === 0 && champ.type !== 'date') return '30%';
-  if (champ.type === 'date') return '88px';
+  if (champ.type === 'date') return '84px';
   if (champ.type === 'statut') return '92px';
   return champ.type === 'entier' || champ.type === 'decimal' ? '64px' : undefined;
 }
