@@ -13,6 +13,8 @@ import { formaterDate, isoVersDate, lireDate, validerDate } from '../../engine/d
 import { EVENEMENT_RETOUR_CALENDRIER } from './calendrier-ouvert';
 
 const ANNEES = anneesCalendrier();
+// The stylesheet's phone width, below which the pop-over becomes a bottom sheet.
+const LARGEUR_TELEPHONE_PX = 640;
 const MARGE_BORD_PX = 8;
 
 interface ProprietesCalendrier {
@@ -85,7 +87,12 @@ export function Calendrier({
   useLayoutEffect(() => {
     const cadre = panneau.current?.getBoundingClientRect();
     if (cadre && cadre.right > window.innerWidth - MARGE_BORD_PX) setDroite(true);
-  }, []);
+    // On phones the pop-over is a sheet at the bottom of the window: a field it would cover is scrolled up
+    // above it, so the student sees the date being chosen.
+    const zone = champ.current?.getBoundingClientRect();
+    if (cadre && zone && window.innerWidth < LARGEUR_TELEPHONE_PX && zone.bottom > cadre.top - MARGE_BORD_PX)
+      window.scrollBy({ top: zone.bottom - cadre.top + MARGE_BORD_PX * 2, behavior: 'instant' });
+  }, [champ]);
 
   const choisie = lireDate(valeur);
   const { mois, annee } = affiche;
