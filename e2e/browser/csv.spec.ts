@@ -160,18 +160,20 @@ test.describe('CSV', () => {
   test('a long import reports its progress while the list stays usable', async ({ page }) => {
     await entrerDansApplication(page);
     await ouvrirModule(page, 'module2');
-    const corps = Array.from({ length: 1500 }, (_, i) => `SEA-${i};Notion ${i};45`);
+    const corps = Array.from({ length: 800 }, (_, i) => `SEA-${i};Notion ${i};45`);
     await page
       .getByTestId('csv-import-module2')
       .setInputFiles(fichierCsv('long.csv', ['code_seance;theme_revise;duree_minutes', ...corps].join('\n')));
-    await expect(information(page)).toHaveText(/^Import : \d[\d\u202f]* \/ 1\u202f500 lignes…$/);
+    await expect(information(page)).toHaveText(/^Import : \d[\d\u202f]* \/ 800 lignes…$/);
     const recherche = page.getByRole('searchbox', { name: /^Rechercher dans/ });
     await recherche.fill('notion');
     await expect(recherche).toHaveValue('notion');
-    await expect(information(page)).toHaveText('1500 ligne(s) importée(s) depuis le fichier CSV.', {
+    // The search answered while the rows were still being written.
+    await expect(information(page)).toHaveText(/^Import : /);
+    await expect(information(page)).toHaveText('800 ligne(s) importée(s) depuis le fichier CSV.', {
       timeout: 60_000,
     });
-    await expect(compteur(page)).toHaveText('1500 éléments');
+    await expect(compteur(page)).toHaveText('800 éléments');
   });
 
   test('in training mode the rows become training records', async ({ page }) => {

@@ -1,0 +1,102 @@
+// Runs in a real browser: times the CSV writer and the import over the real record write, against the bare
+// record writes of the same rows, on one database with the table held in memory as the list view holds it.
+// The Node driver (bench/csv.mjs) calls `window.lancerBancCsv`.
+import { Dexie } from 'dexie';
+import { moduleParId } from '../../page/definition';
+import { texteCsv } from '../../page/csv/ecriture-csv';
+import { importerCsv } from '../../page/csv/import-csv';
+import { lireFichierCsv, valeursLigne } from '../../page/csv/lecture-csv';
+import { texteVersBase64 } from '../../page/documents/base64';
+import { fermerBase, ouvrirBase } from '../../page/engine/base/base-dorven';
+import { ecrivainFiches } from '../../page/engine/base/dependances-ecriture';
+import { ecrireEnregistrement, lireEnregistrements } from '../../page/engine/base/enregistrements';
+
+export interface MesureBanc {
+  readonly operation: string;
+  readonly elements: number;
+  readonly millisecondes: number;
+}
+
+const MODULE = moduleParId('module1')!;
+const NOM_BASE = 'banc-csv';
+
+function enregistrement(i: number): Record<string, unknown> {
+  const attendu = 1000 + ((i * 37) % 20) * 500;
+  return {
+    code_matiere: `MAT-2027-${String(i).padStart(5, '0')}`,
+    matiere_serie: ['Mathématiques', 'Physique-Chimie', 'SVT', 'Philosophie'][i % 4],
+    serie_bac: 'Terminale D (Sciences Nat.)',
+    coefficient: 1 + (i % 7),
+    chapitre_cle: `Chapitre ${i % 97} ; exercices "types"`,
+    date_cible: `${String((i % 28) + 1).padStart(2, '0')}/05/2027`,
+    nb_chapitres: 5 + (i % 10),
+    montant_attendu: attendu,
+    montant_verse: Math.floor(attendu / 2),
+    reste_a_payer: attendu - Math.floor(attendu / 2),
+    statut: ['Prioritaire', 'En révision', 'À renforcer', 'Maîtrisé'][i % 4],
+    observations: i % 3 === 0 ? 'Relire la méthode\nrefaire les exercices, puis corriger' : '',
+  };
+}
+
+async function chronometrer(operation: string, elements: number, travail: () => Promise<unknown>) {
+  const debut = performance.now();
+  await travail();
+  return { operation, elements, millisecondes: performance.now() - debut };
+}
+
+/** An empty database whose module table is read once, so writes patch the in-memory copy as in the list. */
+async function baseVide(): Promise<void> {
+  fermerBase();
+  await Dexie.delete(NOM_BASE);
+  await ouvrirBase({ nom: NOM_BASE });
+  await lireEnregistrements(MODULE.table);
+}
+
+async function lancerBancCsv(nombre: number): Promise<MesureBanc[]> {
+  const enregistrements = Array.from({ length: nombre }, (_, i) => enregistrement(i));
+  const mesures: MesureBanc[] = [];
+  let texte = '';
+  mesures.push(
+    await chronometrer('export : texte CSV et base64', nombre, async () => {
+      texte = texteCsv(MODULE, enregistrements);
+      texteVersBase64(texte);
+    }),
+  );
+  const octets = new TextEncoder().encode(texte).buffer;
+
+  await baseVide();
+  const ecrivain = ecrivainFiches({ utilisateur: 'banc', formation: false });
+  mesures.push(
+    await chronometrer('import : lecture et écritures une par une', nombre, () =>
+      importerCsv({
+        module: MODULE,
+        peutEcrire: true,
+        lire: async () => octets,
+        stocker: (valeurs) => ecrivain.stocker(MODULE.table, { valeurs }),
+        maintenant: () => new Date(),
+        progression: () => undefined,
+      }),
+    ),
+  );
+
+  // The same rows, already read, written straight through the record write.
+  const fichier = lireFichierCsv(MODULE, texte)!;
+  const maintenant = new Date();
+  const lignes = fichier.lignes.map((ligne) => valeursLigne(MODULE, fichier, ligne, maintenant));
+  await baseVide();
+  mesures.push(
+    await chronometrer('ecrireEnregistrement seul, une par une', nombre, async () => {
+      for (const valeurs of lignes) await ecrireEnregistrement(MODULE.table, valeurs, 'banc');
+    }),
+  );
+  fermerBase();
+  await Dexie.delete(NOM_BASE);
+  return mesures;
+}
+
+declare global {
+  interface Window {
+    lancerBancCsv?: typeof lancerBancCsv;
+  }
+}
+window.lancerBancCsv = lancerBancCsv;
