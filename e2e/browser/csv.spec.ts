@@ -225,6 +225,7 @@ test.describe('CSV on a phone', () => {
         ),
       );
     await expect(information(page)).toHaveText('2 ligne(s) importée(s) depuis le fichier CSV.');
+    await expect(page.getByRole('button', { name: 'Outils ▾' })).toBeVisible();
     await expect(page.locator('table.dorven-table-mobile tbody tr[data-ligne]')).toHaveCount(2);
   });
 });

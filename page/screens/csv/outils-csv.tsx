@@ -24,9 +24,8 @@ export function outilsCsvListe(
     id: 'csv-import',
     libelle: 'Importer CSV',
     onChoisir: () => undefined,
-    element: (
+    element: (fermerTiroir) => (
       <label
-        key="csv-import"
         className="dorven-btn dorven-csv-import"
         aria-disabled={csv.importEnCours}
         data-testid={`csv-import-${module.id}`}
@@ -41,6 +40,7 @@ export function outilsCsvListe(
             const fichier = evenement.target.files?.[0];
             // Cleared at once, so choosing the same file again starts a new import.
             evenement.target.value = '';
+            fermerTiroir();
             if (fichier) void csv.importer(fichier);
           }}
         />
