@@ -112,6 +112,12 @@ export default tseslint.config(
     },
   },
   {
+    files: ['page/csv/**/*.ts'],
+    rules: {
+      'no-restricted-imports': paquetsInterdits([...REACT, ...DEXIE], 'Le CSV est pur : ni React ni Dexie.'),
+    },
+  },
+  {
     files: ['page/engine/base/**/*.{ts,tsx}'],
     rules: {
       'no-restricted-imports': paquetsInterdits(REACT, 'Le moteur ne dépend pas de React.'),
