@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { build, preview } from 'vite';
+import { creerProprietaire } from './proprietaire.mjs';
 
 const racine = resolve(import.meta.dirname, '..');
 const NOMBRE = Number(process.env.BANC_CSV_NOMBRE ?? 10_000);
@@ -77,12 +78,7 @@ async function pageReelle(navigateur, adresse) {
     acceptDownloads: true,
   });
   const page = await contexte.newPage();
-  await page.goto(adresse);
-  await page.getByTestId('ecran-initialisation').waitFor({ timeout: 30_000 });
-  await page.getByTestId('champ-identifiant').fill('Banc');
-  await page.getByTestId('champ-pin').fill('123456');
-  await page.getByTestId('bouton-creer-proprietaire').click();
-  await page.getByTestId('bouton-verrouiller').waitFor({ timeout: 30_000 });
+  await creerProprietaire(page, adresse);
   await page.getByTestId('accueil-module1').click();
   await page.getByTestId('csv-import-module1').waitFor();
   return { contexte, page };

@@ -20,21 +20,12 @@ export interface MesureBanc {
 const MODULE = moduleParId('module1')!;
 const NOM_BASE = 'banc-csv';
 
+/** The module's examples, each copy with its own code, and a text area a spreadsheet would have to quote. */
 function enregistrement(i: number): Record<string, unknown> {
-  const attendu = 1000 + ((i * 37) % 20) * 500;
   return {
+    ...MODULE.exemples[i % MODULE.exemples.length],
     code_matiere: `MAT-2027-${String(i).padStart(5, '0')}`,
-    matiere_serie: ['Mathématiques', 'Physique-Chimie', 'SVT', 'Philosophie'][i % 4],
-    serie_bac: 'Terminale D (Sciences Nat.)',
-    coefficient: 1 + (i % 7),
-    chapitre_cle: `Chapitre ${i % 97} ; exercices "types"`,
-    date_cible: `${String((i % 28) + 1).padStart(2, '0')}/05/2027`,
-    nb_chapitres: 5 + (i % 10),
-    montant_attendu: attendu,
-    montant_verse: Math.floor(attendu / 2),
-    reste_a_payer: attendu - Math.floor(attendu / 2),
-    statut: ['Prioritaire', 'En révision', 'À renforcer', 'Maîtrisé'][i % 4],
-    observations: i % 3 === 0 ? 'Relire la méthode\nrefaire les exercices, puis corriger' : '',
+    observations: i % 3 === 0 ? 'Relire la méthode ; refaire "tous"\nles exercices, puis corriger' : '',
   };
 }
 

@@ -2,8 +2,8 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { expect, test, type Page } from '@playwright/test';
 import { entrerDansApplication } from './outils';
-import { chargerExemples, compteur, ouvrirModule } from './outils-liste';
-import { ajouterCompte, ecrireLigne, lireTable } from './outils-securite';
+import { chargerExemples, compteur, entrerEnLecteur, ouvrirModule } from './outils-liste';
+import { ecrireLigne, lireTable } from './outils-securite';
 
 const TABLE_M4 = 'epreuves_dossier_bac';
 const CHAMPS_M4 = [
@@ -194,14 +194,7 @@ test.describe('CSV', () => {
   test('a reader can export but is offered no import', async ({ page }) => {
     await entrerDansApplication(page);
     await chargerExemples(page);
-    await ajouterCompte(page, {
-      identifiant: 'Binta',
-      nomComplet: 'Binta Diallo',
-      role: 'lecteur',
-      pin: '654321',
-    });
-    await page.getByTestId('bouton-verrouiller').click();
-    await entrerDansApplication(page, { identifiant: 'binta', pin: '654321' });
+    await entrerEnLecteur(page);
     await ouvrirModule(page, 'module4');
     await expect(compteur(page)).toHaveText('3 éléments (exemples) · Lecture seule');
     await expect(page.getByTestId('csv-import-module4')).toHaveCount(0);
