@@ -90,12 +90,12 @@ const navigateur = await chromium.launch({
 });
 try {
   const mesures = await moteur(navigateur);
-  const [, importMoteur, brut] = mesures;
   console.log(`CSV, moteur seul (Chromium sans affichage, IndexedDB), ${NOMBRE} lignes :`);
   for (const m of mesures) ligne(m.operation, m.elements, m.millisecondes);
-  console.log(
-    `  Rapport import / écritures seules : ${(importMoteur.millisecondes / brut.millisecondes).toFixed(2)}`,
-  );
+  const total = (debut) =>
+    mesures.filter((m) => m.operation.startsWith(debut)).reduce((s, m) => s + m.millisecondes, 0);
+  const brut = total('ecrireEnregistrement') / 2;
+  console.log(`  Rapport import / écritures seules : ${(total('import') / 2 / brut).toFixed(2)}`);
 
   if (!existsSync(resolve(racine, 'dist/index.html')))
     throw new Error('dist/ absent : lancer `npx vite build` d’abord');
@@ -122,9 +122,7 @@ try {
     console.log(`CSV, page réelle (1280×900, liste du programme), ${NOMBRE} lignes :`);
     ligne('« Importer CSV », du choix au message final', NOMBRE, dureeImport);
     ligne('« CSV », du clic au fichier téléchargé', NOMBRE, dureeExport);
-    console.log(
-      `  Rapport import de la page / écritures seules : ${(dureeImport / brut.millisecondes).toFixed(2)}`,
-    );
+    console.log(`  Rapport import de la page / écritures seules : ${(dureeImport / brut).toFixed(2)}`);
   } finally {
     await new Promise((fin) => serveur.httpServer.close(fin));
   }

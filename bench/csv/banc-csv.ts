@@ -55,31 +55,36 @@ async function lancerBancCsv(nombre: number): Promise<MesureBanc[]> {
   );
   const octets = new TextEncoder().encode(texte).buffer;
 
-  await baseVide();
   const ecrivain = ecrivainFiches({ utilisateur: 'banc', formation: false });
-  mesures.push(
-    await chronometrer('import : lecture et écritures une par une', nombre, () =>
-      importerCsv({
-        module: MODULE,
-        peutEcrire: true,
-        lire: async () => octets,
-        stocker: (valeurs) => ecrivain.stocker(MODULE.table, { valeurs }),
-        maintenant: () => new Date(),
-        progression: () => undefined,
-      }),
-    ),
-  );
-
+  const importer = () =>
+    importerCsv({
+      module: MODULE,
+      peutEcrire: true,
+      lire: async () => octets,
+      stocker: (valeurs) => ecrivain.stocker(MODULE.table, { valeurs }),
+      maintenant: () => new Date(),
+      progression: () => undefined,
+    });
   // The same rows, already read, written straight through the record write.
   const fichier = lireFichierCsv(MODULE, texte)!;
   const maintenant = new Date();
   const lignes = fichier.lignes.map((ligne) => valeursLigne(MODULE, fichier, ligne, maintenant));
-  await baseVide();
-  mesures.push(
-    await chronometrer('ecrireEnregistrement seul, une par une', nombre, async () => {
-      for (const valeurs of lignes) await ecrireEnregistrement(MODULE.table, valeurs, 'banc');
-    }),
-  );
+  const ecrireSeul = async () => {
+    for (const valeurs of lignes) await ecrireEnregistrement(MODULE.table, valeurs, 'banc');
+  };
+
+  // Import, bare, bare, import: a machine growing slower or faster during the run weighs on both alike.
+  const importLibelle = 'import : lecture et écritures une par une';
+  const seulLibelle = 'ecrireEnregistrement seul, une par une';
+  for (const [operation, travail] of [
+    [importLibelle, importer],
+    [seulLibelle, ecrireSeul],
+    [seulLibelle, ecrireSeul],
+    [importLibelle, importer],
+  ] as const) {
+    await baseVide();
+    mesures.push(await chronometrer(operation, nombre, travail));
+  }
   fermerBase();
   await Dexie.delete(NOM_BASE);
   return mesures;
