@@ -98,7 +98,13 @@ function ModuleCourant(props: ProprietesEcranModule) {
   const csv = useCsvModule({
     config,
     peutEcrire: droits.peutEcrire,
-    stocker: (valeurs) => ecrivain.stocker(config.table, { valeurs }),
+    stocker: async (valeurs) => {
+      const resultat = await ecrivain.stocker(config.table, { valeurs });
+      // A local write fails only when the database does, which stops the import; the owner's device refusing
+      // one row does not.
+      if (!resultat.ok && (!onMutationExterne || modeFormation)) throw new Error(resultat.message);
+      return resultat;
+    },
     onMessage: setMessage,
     apresImport: async () => {
       await donnees.recharger();
