@@ -3,8 +3,8 @@
 import { dateDuJour, type DefinitionModule, type ValeursEnregistrement } from '../definition';
 
 export const TYPE_MIME_CSV = 'text/csv;charset=utf-8';
-export const BOM = '\uFEFF';
-export const SEPARATEUR_EXPORT = ';';
+const BOM = '\uFEFF';
+const SEPARATEUR_EXPORT = ';';
 const FIN_LIGNE = '\r\n';
 
 /**

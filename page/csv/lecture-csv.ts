@@ -36,7 +36,7 @@ export function decouperEnregistrements(texte: string): string[] {
 }
 
 /** ";" when the header holds one, otherwise ",". */
-export function separateurEntete(entete: string): ';' | ',' {
+function separateurEntete(entete: string): ';' | ',' {
   return entete.includes(';') ? ';' : ',';
 }
 
@@ -67,7 +67,7 @@ export function lireCellules(enregistrement: string, separateur: string): string
 }
 
 /** For each header cell, the field it names (by key or label, ignoring case), or undefined to ignore it. */
-export function correspondanceColonnes(
+function correspondanceColonnes(
   module: DefinitionModule,
   entete: readonly string[],
 ): (DefinitionChamp | undefined)[] {
@@ -95,7 +95,7 @@ export function nombreFrancais(cellule: string): number {
 const TYPES_NUMERIQUES = new Set(['entier', 'decimal', 'montant']);
 
 /** The value a cell gives its field: a number for numeric fields, the text as it is for the others. */
-export function valeurCellule(champ: DefinitionChamp, cellule: string): string | number {
+function valeurCellule(champ: DefinitionChamp, cellule: string): string | number {
   return TYPES_NUMERIQUES.has(champ.type) ? nombreFrancais(cellule) : cellule;
 }
 
