@@ -52,6 +52,9 @@ const zones = [
     from: './page/screens/coquille',
     message: 'La coquille importe les écrans, pas l’inverse : partager via screens/commun/.',
   },
+  // CSV reading and writing are pure: text in, rows out.
+  { target: './page/csv', from: './page', except: ['./csv', './definition', './engine'] },
+  { target: './page/csv', from: './page/engine/base', message: 'Le CSV est pur : pas de base.' },
   // The objective's rules are plain functions over records: no screen, document, platform or storage code.
   { target: './page/objectif', from: './page', except: ['./definition', './objectif', './engine/dates.ts'] },
 ];
@@ -106,6 +109,12 @@ export default tseslint.config(
         [...REACT, ...DEXIE],
         'Les règles du moteur sont pures : ni React ni Dexie (la base vit dans engine/base/).',
       ),
+    },
+  },
+  {
+    files: ['page/csv/**/*.ts'],
+    rules: {
+      'no-restricted-imports': paquetsInterdits([...REACT, ...DEXIE], 'Le CSV est pur : ni React ni Dexie.'),
     },
   },
   {

@@ -7,6 +7,7 @@ import { resolve } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { preview } from 'vite';
+import { creerProprietaire } from './proprietaire.mjs';
 
 const racine = resolve(import.meta.dirname, '..');
 const REPETITIONS = Number(process.env.BANC_DOCUMENTS_REPETITIONS ?? 3);
@@ -91,12 +92,7 @@ async function preparer(navigateur, adresse, n) {
     acceptDownloads: true,
   });
   const page = await contexte.newPage();
-  await page.goto(adresse);
-  await page.getByTestId('ecran-initialisation').waitFor({ timeout: 30_000 });
-  await page.getByTestId('champ-identifiant').fill('Banc');
-  await page.getByTestId('champ-pin').fill('123456');
-  await page.getByTestId('bouton-creer-proprietaire').click();
-  await page.getByTestId('bouton-verrouiller').waitFor({ timeout: 30_000 });
+  await creerProprietaire(page, adresse);
   await remplir(page, n);
   await page
     .getByRole('navigation', { name: 'Navigation latérale' })

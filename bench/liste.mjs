@@ -5,6 +5,7 @@
 import { resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { preview } from 'vite';
+import { creerProprietaire } from './proprietaire.mjs';
 
 const racine = resolve(import.meta.dirname, '..');
 const tailles = (process.env.BANC_LISTE_TAILLES ?? '10000,50000').split(',').map(Number);
@@ -152,16 +153,6 @@ function lectureBrute(page) {
   );
 }
 
-async function entrer(page, identifiant, pin) {
-  await page.goto(adresse);
-  const initialisation = page.getByTestId('ecran-initialisation');
-  await initialisation.waitFor({ timeout: 30_000 });
-  await page.getByTestId('champ-identifiant').fill(identifiant);
-  await page.getByTestId('champ-pin').fill(pin);
-  await page.getByTestId('bouton-creer-proprietaire').click();
-  await page.getByTestId('bouton-verrouiller').waitFor({ timeout: 30_000 });
-}
-
 const navigateur = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   args: ['--no-sandbox', '--disable-gpu'],
@@ -171,7 +162,7 @@ try {
   for (const n of tailles) {
     const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 900 } });
     const page = await contexte.newPage();
-    await entrer(page, 'Banc', '123456');
+    await creerProprietaire(page, adresse);
     await remplir(page, n);
 
     const entrees = [];

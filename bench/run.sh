@@ -5,6 +5,7 @@ cd "$(dirname "$0")/.."
 node bench/records.mjs
 node bench/liste.mjs
 node bench/documents.mjs
+node bench/csv.mjs
 node bench/equipe.mjs
 bash bench/lan.sh
 # The start-up bench opens real windows: under Xvfb unless a display is already there.

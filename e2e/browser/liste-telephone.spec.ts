@@ -1,7 +1,6 @@
 import { expect, test, type Page } from '@playwright/test';
 import { entrerDansApplication } from './outils';
-import { ajouterCompte } from './outils-securite';
-import { chargerExemples, colonne, compteur, lignes, ouvrirModule } from './outils-liste';
+import { chargerExemples, colonne, compteur, entrerEnLecteur, lignes, ouvrirModule } from './outils-liste';
 
 test.use({ viewport: { width: 375, height: 800 }, hasTouch: true, isMobile: true });
 
@@ -98,14 +97,7 @@ test('les outils sont dans un tiroir et le mode alignement montre le tableau lar
 });
 
 test('un lecteur voit la liste en lecture seule', async ({ page }) => {
-  await ajouterCompte(page, {
-    identifiant: 'Binta',
-    nomComplet: 'Binta Diallo',
-    role: 'lecteur',
-    pin: '654321',
-  });
-  await page.getByTestId('bouton-verrouiller').click();
-  await entrerDansApplication(page, { identifiant: 'binta', pin: '654321' });
+  await entrerEnLecteur(page);
   await ouvrirModule(page, 'module1');
   await expect(compteur(page)).toHaveText('3 éléments (exemples) · Lecture seule');
   await expect(page.getByRole('button', { name: /^Ajouter/ })).toHaveCount(0);

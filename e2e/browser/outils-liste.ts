@@ -1,5 +1,7 @@
 // Steps shared by the list view tests: example rows, opening a module from the dashboard, reading the table.
 import { expect, type Locator, type Page } from '@playwright/test';
+import { entrerDansApplication } from './outils';
+import { ajouterCompte } from './outils-securite';
 
 export async function chargerExemples(page: Page): Promise<void> {
   await page.getByRole('button', { name: 'Charger des exemples (5 modules)' }).click();
@@ -35,4 +37,16 @@ export function compteur(page: Page): Locator {
 
 export function recherche(page: Page, nom: string): Locator {
   return page.getByRole('searchbox', { name: `Rechercher dans ${nom}` });
+}
+
+/** Adds the reader account "binta", locks, and comes back in as that reader. */
+export async function entrerEnLecteur(page: Page): Promise<void> {
+  await ajouterCompte(page, {
+    identifiant: 'Binta',
+    nomComplet: 'Binta Diallo',
+    role: 'lecteur',
+    pin: '654321',
+  });
+  await page.getByTestId('bouton-verrouiller').click();
+  await entrerDansApplication(page, { identifiant: 'binta', pin: '654321' });
 }

@@ -17,6 +17,7 @@ import { useDonneesModule } from './formulaire/use-donnees-module';
 import { useEditionFiche } from './formulaire/use-edition-fiche';
 import { useSuppression } from './formulaire/use-suppression';
 import { VueListe } from './liste';
+import { useCsvModule } from '../csv/use-csv-module';
 import { ActionsDocumentFiche } from '../documents/ActionsDocumentFiche';
 import { useDocumentsModule } from '../documents/use-documents-module';
 
@@ -92,6 +93,23 @@ function ModuleCourant(props: ProprietesEcranModule) {
     devise,
     message,
     onMessage: setMessage,
+  });
+
+  const csv = useCsvModule({
+    config,
+    peutEcrire: droits.peutEcrire,
+    stocker: async (valeurs) => {
+      const resultat = await ecrivain.stocker(config.table, { valeurs });
+      // A local write fails only when the database does, which stops the import; the owner's device refusing
+      // one row does not.
+      if (!resultat.ok && (!onMutationExterne || modeFormation)) throw new Error(resultat.message);
+      return resultat;
+    },
+    onMessage: setMessage,
+    apresImport: async () => {
+      await donnees.recharger();
+      props.onDonneesModifiees();
+    },
   });
 
   const suggestions = useMemo(() => {
@@ -201,6 +219,7 @@ function ModuleCourant(props: ProprietesEcranModule) {
           onSupprimer={suppression.demander}
           onMessage={setMessage}
           documents={documents}
+          csv={csv}
         />
       )}
       {vue === 'formulaire' && (

@@ -10,8 +10,11 @@ export interface OutilListe {
   readonly desactive?: boolean;
   readonly icone?: string;
   readonly testId?: string;
-  /** A control of its own (the orientation radios) drawn instead of a button. */
-  readonly element?: ReactNode;
+  /**
+   * A control of its own (the orientation radios) drawn instead of a button; given as a function, it receives
+   * what closes the phone drawer once the control has been used.
+   */
+  readonly element?: ReactNode | ((fermerTiroir: () => void) => ReactNode);
 }
 
 interface ProprietesEntete {
@@ -39,7 +42,9 @@ export function EnteteListe({ nom, compteur, outils, telephone }: ProprietesEnte
 
   const boutons = outils.map((outil) =>
     outil.element ? (
-      <Fragment key={outil.id}>{outil.element}</Fragment>
+      <Fragment key={outil.id}>
+        {typeof outil.element === 'function' ? outil.element(() => setTiroir(false)) : outil.element}
+      </Fragment>
     ) : (
       <button
         key={outil.id}

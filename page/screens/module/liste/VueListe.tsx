@@ -8,6 +8,8 @@ import { libelleCompteur, texteIndicateur } from '../../../engine/liste-indicate
 import { FILTRE_TOUS } from '../../../engine/liste-recherche';
 import type { Enregistrement } from '../../../engine/types';
 import { useTelephone } from '../../commun/appareil';
+import { outilsCsvListe } from '../../csv/outils-csv';
+import type { CsvModule } from '../../csv/use-csv-module';
 import { outilsCalendrier } from '../../objectif/outil-calendrier';
 import { outilsDocumentsListe } from '../../documents/outils-liste';
 import type { DocumentsModule } from '../../documents/use-documents-module';
@@ -47,6 +49,8 @@ export interface ProprietesVueListe {
   readonly onMessage: (texte: string) => void;
   /** The module view's documents: list tools, selection export and the phone rows' document entries. */
   readonly documents?: DocumentsModule;
+  /** The module view's CSV export and import. */
+  readonly csv?: CsvModule;
 }
 
 /** The list of one module; its whole state starts afresh when the module or the training mode changes. */
@@ -85,6 +89,7 @@ function ListeModule(p: ProprietesVueListe) {
 
   const doc = p.documents ? outilsDocumentsListe(p.documents, config, lignes) : undefined;
   const outils = [
+    ...(p.csv ? outilsCsvListe(p.csv, config, lignes, droits.peutEcrire) : []),
     ...(doc ? [doc.orientation] : []),
     {
       id: 'alignement',
