@@ -240,8 +240,10 @@ test.describe('écran Équipe & Wi-Fi', () => {
     await page.reload();
     await entrerDansApplication(page);
     await expect(page.getByTestId('modal-conflits-sync')).toBeVisible();
-    await page.getByTestId('modal-conflits-sync').getByRole('button', { name: 'Reporter' }).click();
-    await page.getByTestId('btn-conflits-en-attente').click();
+    // Escape postpones like "Reporter"; the header keeps the way back to the dialog on every screen.
+    await page.keyboard.press('Escape');
+    await expect(page.getByTestId('modal-conflits-sync')).toHaveCount(0);
+    await page.getByRole('banner').getByTestId('btn-conflits-en-attente').click();
     await page.getByTestId('conflit-prendre-distant').click();
     await expect(page.getByTestId('modal-conflits-sync')).toHaveCount(0);
     await expect(page.getByTestId('message-conflits')).toHaveText(

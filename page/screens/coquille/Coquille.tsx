@@ -2,7 +2,7 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import { MODULES, moduleParId } from '../../definition';
 import type { Structure } from '../../engine/structure';
 import { TableauDeBord } from '../accueil/TableauDeBord';
-import { ConflitsMaitre } from '../conflits/ConflitsMaitre';
+import { BoutonConflits, ConflitsMaitre } from '../conflits/ConflitsMaitre';
 import { useChangementsAppliques } from '../conflits/use-etat-synchro';
 import { chargerSynchro, tirerEtAppliquerMutations } from '../../team/synchronisation';
 import { appliquerAffichageFormulaire, lireAffichageFormulaire } from '../parametres/affichage-formulaire';
@@ -204,6 +204,7 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
         idMenuModules={ID_MENU_MODULES}
         barreRepliee={barreRepliee}
         parametresVisibles={ecranAffichable('parametres', acces)}
+        alertes={<BoutonConflits />}
         onRetour={retourDepuisBouton}
         onMenuModules={nav.basculerMenuModules}
         onReplier={() => setBarreRepliee((r) => !r)}

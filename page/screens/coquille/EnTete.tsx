@@ -1,4 +1,4 @@
-import { useRef } from 'react';
+import { useRef, type ReactNode } from 'react';
 import { APPLICATION } from '../../definition';
 import { Icone } from '../commun/Icone';
 import type { Theme } from './theme';
@@ -13,6 +13,8 @@ interface Props {
   readonly idMenuModules: string;
   readonly barreRepliee: boolean;
   readonly parametresVisibles: boolean;
+  /** Controls that must stay in sight whatever the screen (the conflicts awaiting a choice). */
+  readonly alertes?: ReactNode;
   onRetour(evenement: { readonly detail: number }): void;
   onMenuModules(): void;
   onReplier(): void;
@@ -71,6 +73,7 @@ export function EnTete(props: Props) {
         </h1>
       </div>
       <div className="dorven-header-end">
+        {props.alertes}
         <button
           type="button"
           className="dorven-header-btn dorven-hide-phone"
