@@ -43,8 +43,11 @@ const zones = [
     // The shell shows the other screens; what they share lives in `screens/commun/`.
     target: [
       './page/screens/accueil',
+      './page/screens/aide',
+      './page/screens/apropos',
       './page/screens/champs',
       './page/screens/commun',
+      './page/screens/formation',
       './page/screens/module',
       './page/screens/parametres',
       './page/screens/securite',
