@@ -24,6 +24,11 @@ export interface ImagesTitre {
   readonly cachet?: string;
 }
 
+/** French quotation marks stay on the line of the words they enclose. */
+export function guillemetsInsecables(texte: string): string {
+  return texte.replaceAll('« ', '«\u00a0').replaceAll(' »', '\u00a0»');
+}
+
 function vide(): NoeudPdf {
   return { width: '*', text: '' };
 }
@@ -156,7 +161,7 @@ export function definitionTitrePdf(d: DemandeTitre, images: ImagesTitre, police:
         margin: [0, 0, 0, 18],
       },
       {
-        text: phrasePdfTitre(d),
+        text: guillemetsInsecables(phrasePdfTitre(d)),
         alignment: 'center',
         fontSize: 11.5,
         lineHeight: 1.5,
@@ -170,8 +175,8 @@ export function definitionTitrePdf(d: DemandeTitre, images: ImagesTitre, police:
       fontSize: 7.5,
       color: '#5A6070',
       columns: [
-        { text: `${MOT_EDITEUR} — ${SLOGAN_EDITEUR} · ${NUMERO_ASSISTANCE}` },
-        { text: `Réf. ${d.reference} · Page ${page} / ${total}`, alignment: 'right' },
+        { width: '*', text: `${MOT_EDITEUR} — ${SLOGAN_EDITEUR} · ${NUMERO_ASSISTANCE}` },
+        { width: 'auto', text: `Réf. ${d.reference} · Page ${page} / ${total}`, alignment: 'right' },
       ],
     }),
   };

@@ -62,7 +62,8 @@ describe('titles', () => {
     ],
   ])('the PDF of a %s carries its texts in order', (demande, attendus) => {
     const definition = definitionTitrePdf(demande, {}, 'Roboto');
-    const tous = textes(definition.content);
+    // Quotation marks are bound to their words by no-break spaces, which read back as spaces.
+    const tous = textes(definition.content).map((t) => t.replaceAll('\u00a0', ' '));
     const positions = attendus.map((t) => tous.indexOf(t));
     expect(positions.every((p) => p >= 0)).toBe(true);
     expect([...positions].sort((a, b) => a - b)).toEqual(positions);
