@@ -8,6 +8,7 @@ import {
 } from '../../formation/progression';
 import type { DemandeTitre } from '../../formation/titre';
 import { Icone } from '../commun/Icone';
+import { BarreInformation } from '../module/formulaire/BarreInformation';
 import { CarteModuleFormation } from './CarteModuleFormation';
 import { exporterTitrePdf } from './exporter-titre';
 import { FenetreTitre } from './FenetreTitre';
@@ -124,14 +125,7 @@ export function EcranFormation({ apprenant, onEntrainer }: Props) {
           {erreur}
         </p>
       )}
-      {message && (
-        <div className="dorven-info dorven-barre-info" role="status">
-          <span className="dorven-barre-info-texte">{message}</span>
-          <button type="button" className="dorven-btn dorven-btn-fermer-info" onClick={() => setMessage('')}>
-            Fermer
-          </button>
-        </div>
-      )}
+      <BarreInformation message={message} onFermer={() => setMessage('')} />
       {moduleQuiz && (
         <QuizFormation
           module={moduleQuiz}

@@ -32,7 +32,7 @@ export function FenetreTitre({ demande, occupe, erreur, onTelecharger, onFermer 
   const fermer = useRef<HTMLButtonElement>(null);
   useEffect(() => fermer.current?.focus(), []);
   return (
-    <div className="dorven-modal-backdrop">
+    <div className="dorven-modal-backdrop" onKeyDown={(e) => e.key === 'Escape' && onFermer()}>
       <div
         className="dorven-modal dorven-modal-titre"
         role="dialog"
