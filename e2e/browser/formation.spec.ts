@@ -1,4 +1,5 @@
 // Training mode, evaluations and titles, and the help screen, in the real page with its IndexedDB.
+import { execFileSync } from 'node:child_process';
 import { expect, test, type Page } from '@playwright/test';
 import { entrerDansApplication } from './outils';
 import { lirePdf } from './outils-documents';
@@ -132,6 +133,9 @@ test.describe('evaluations and titles', () => {
     expect(texteCertificat).toContain('Awa');
     expect(texteCertificat).toContain('avec la note vérifiée de 16/20 (seuil requis : 14/20).');
     expect(pdfCertificat.infos).toMatch(/Pages:\s+1\b/);
+    // The maker's logo, signature and stamp are SVG assets drawn onto a canvas before the PDF takes them.
+    const images = execFileSync('pdfimages', ['-list', pdfCertificat.chemin], { encoding: 'utf8' });
+    expect(images.split('\n').filter((ligne) => /^\s*1\s+\d+\s+image\b/.test(ligne))).toHaveLength(3);
     await fenetre.getByRole('button', { name: 'Fermer' }).click();
 
     await page.getByRole('button', { name: 'Ouvrir le diplôme officiel DORVEN' }).click();
