@@ -1,4 +1,4 @@
-import type { FormEvent } from 'react';
+import { useEffect, useRef, type FormEvent } from 'react';
 import type { DefinitionModule } from '../../definition';
 import { questionsModule } from '../../formation/questions';
 
@@ -13,12 +13,21 @@ interface Props {
 
 /** The five-question evaluation of one module; the answers are held by the training screen. */
 export function QuizFormation({ module, reponses, occupe, onRepondre, onSoumettre, onAnnuler }: Props) {
+  // The form opens above the cards: from a card further down, it would otherwise open out of sight.
+  const formulaire = useRef<HTMLFormElement>(null);
+  useEffect(() => formulaire.current?.scrollIntoView({ block: 'start' }), [module.id]);
   const soumettre = (e: FormEvent) => {
     e.preventDefault();
     onSoumettre();
   };
   return (
-    <form className="dorven-card dorven-quiz" data-testid="quiz-formation" onSubmit={soumettre} noValidate>
+    <form
+      ref={formulaire}
+      className="dorven-card dorven-quiz"
+      data-testid="quiz-formation"
+      onSubmit={soumettre}
+      noValidate
+    >
       <h2>Évaluation vérifiée — {module.nom} (notée sur 20)</h2>
       {questionsModule(module).map((q, i) => (
         <fieldset key={q.id} className="dorven-quiz-question">
