@@ -15,7 +15,9 @@ interface Props {
 export function QuizFormation({ module, reponses, occupe, onRepondre, onSoumettre, onAnnuler }: Props) {
   // The form opens above the cards: from a card further down, it would otherwise open out of sight.
   const formulaire = useRef<HTMLFormElement>(null);
-  useEffect(() => formulaire.current?.scrollIntoView({ block: 'start' }), [module.id]);
+  useEffect(() => {
+    formulaire.current?.scrollIntoView({ block: 'start' });
+  }, [module.id]);
   const soumettre = (e: FormEvent) => {
     e.preventDefault();
     onSoumettre();
