@@ -43,8 +43,11 @@ const zones = [
     // The shell shows the other screens; what they share lives in `screens/commun/`.
     target: [
       './page/screens/accueil',
+      './page/screens/aide',
+      './page/screens/apropos',
       './page/screens/champs',
       './page/screens/commun',
+      './page/screens/formation',
       './page/screens/module',
       './page/screens/parametres',
       './page/screens/securite',
@@ -57,6 +60,13 @@ const zones = [
   { target: './page/csv', from: './page/engine/base', message: 'Le CSV est pur : pas de base.' },
   // The objective's rules are plain functions over records: no screen, document, platform or storage code.
   { target: './page/objectif', from: './page', except: ['./definition', './objectif', './engine/dates.ts'] },
+  // Training rules, title texts and the help guide: plain functions over the definition; the title PDF only
+  // borrows the type of a pdfmake definition.
+  {
+    target: './page/formation',
+    from: './page',
+    except: ['./definition', './formation', './documents/definition-pdf.ts'],
+  },
 ];
 
 const REACT = ['react', 'react/*', 'react-dom', 'react-dom/*'];
@@ -126,6 +136,16 @@ export default tseslint.config(
   {
     files: ['page/objectif/**/*.ts'],
     ignores: ['page/objectif/**/*.test.ts'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        { paths: ['dexie', 'react', 'react-dom'], patterns: ['**/screens/**', '**/engine/base*'] },
+      ],
+    },
+  },
+  {
+    files: ['page/formation/**/*.ts'],
+    ignores: ['page/formation/**/*.test.ts'],
     rules: {
       'no-restricted-imports': [
         'error',

@@ -34,6 +34,9 @@ test.describe('sur un téléphone', () => {
       'Paramètres',
       'Équipe & Wi-Fi',
       'Audit SHA-256',
+      'Formation',
+      'Aide',
+      'À propos',
       'Mode sombre',
       'Verrouiller',
     ]);

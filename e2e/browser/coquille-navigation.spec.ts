@@ -162,7 +162,7 @@ test.describe('sur ordinateur', () => {
     const titres = await barreLaterale(page)
       .getByRole('button')
       .evaluateAll((boutons) => boutons.map((b) => b.getAttribute('title')));
-    expect(titres).toEqual(['Accueil', 'Objectif Bac', ...NOMS]);
+    expect(titres).toEqual(['Accueil', 'Objectif Bac', ...NOMS, 'Formation', 'Aide', 'À propos']);
 
     await page.setViewportSize({ width: 800, height: 900 });
     await page.getByRole('button', { name: 'Menu principal' }).click();
@@ -171,6 +171,9 @@ test.describe('sur ordinateur', () => {
       'Tableau de bord',
       'Objectif Bac',
       ...NOMS,
+      'Formation',
+      'Aide interactive',
+      'À propos',
       'Mode sombre',
       'Verrouiller la session',
     ]);

@@ -2,23 +2,8 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ApplicationBureau } from './application-bureau';
+import { CLIQUER, SAISIR } from './scripts-page';
 import { attendre, type SessionWebDriver } from './webdriver';
-
-// Fills a React-controlled field the way typing does, then announces the input.
-const SAISIR = `
-  const [selecteur, valeur] = arguments;
-  const champ = document.querySelector(selecteur);
-  const proprietes = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(champ), 'value');
-  proprietes.set.call(champ, valeur);
-  champ.dispatchEvent(new Event('input', { bubbles: true }));`;
-
-const CLIQUER = `
-  const [selecteur, texte] = arguments;
-  const elements = [...document.querySelectorAll(selecteur)];
-  const cible = texte ? elements.find((e) => e.textContent.trim() === texte) : elements[0];
-  if (!cible) return false;
-  cible.click();
-  return true;`;
 
 describe("les documents dans la fenêtre de l'application de bureau", () => {
   let application: ApplicationBureau;

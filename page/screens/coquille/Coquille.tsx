@@ -37,7 +37,20 @@ const EcranObjectif = ecranDiffere(() => import('../objectif/EcranObjectif').the
 const EcranParametres = ecranDiffere(() =>
   import('../parametres/EcranParametres').then((m) => m.EcranParametres),
 );
-const ECRANS_DIFFERES = [EcranModule, EcranEquipe, EcranObjectif, EcranParametres];
+const EcranFormation = ecranDiffere(() =>
+  import('../formation/EcranFormation').then((m) => m.EcranFormation),
+);
+const EcranAide = ecranDiffere(() => import('../aide/EcranAide').then((m) => m.EcranAide));
+const EcranApropos = ecranDiffere(() => import('../apropos/EcranApropos').then((m) => m.EcranApropos));
+const ECRANS_DIFFERES = [
+  EcranModule,
+  EcranEquipe,
+  EcranObjectif,
+  EcranParametres,
+  EcranFormation,
+  EcranAide,
+  EcranApropos,
+];
 
 const DISPONIBLES: ReadonlySet<Ecran> = new Set<Ecran>([
   'accueil',
@@ -46,6 +59,9 @@ const DISPONIBLES: ReadonlySet<Ecran> = new Set<Ecran>([
   'parametres',
   'equipe',
   'journal',
+  'formation',
+  'aide',
+  'apropos',
 ]);
 const ID_MENU_MODULES = 'dorven-menu-modules';
 const ID_MENU_PLUS = 'dorven-menu-plus';
@@ -134,6 +150,14 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
   const reglage = ECRANS[etat.ecran];
   const module = moduleParId(etat.moduleId) ?? MODULES[0];
   const { signalerSale, signalerVue } = nav;
+  const { ouvrirModule } = nav;
+  const entrainerModule = useCallback(
+    (id: string) => {
+      setModeFormation(true);
+      ouvrirModule(id);
+    },
+    [ouvrirModule],
+  );
   const entrainer = useCallback(() => {
     setModeFormation(true);
     signalerSale(false);
@@ -177,6 +201,17 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
         return <EcranObjectif />;
       case 'equipe':
         return <EcranEquipe session={session} structure={structure} recompter={recompter} />;
+      case 'formation':
+        return <EcranFormation apprenant={compte.nom_complet} onEntrainer={entrainerModule} />;
+      case 'aide':
+        return (
+          <EcranAide
+            onOuvrirModule={nav.ouvrirModule}
+            onOuvrirFormation={() => nav.ouvrirEcran('formation')}
+          />
+        );
+      case 'apropos':
+        return <EcranApropos />;
       default:
         return (
           <TableauDeBord
@@ -186,6 +221,7 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
             comptes={comptes}
             onOuvrirModule={nav.ouvrirModule}
             onOuvrirObjectif={() => nav.ouvrirEcran('objectif')}
+            onOuvrirAide={() => nav.ouvrirEcran('aide')}
             recompter={recompter}
           />
         );

@@ -1,0 +1,66 @@
+import { useCallback, useEffect, useState } from 'react';
+import { dateDuJour, type DefinitionModule } from '../../definition';
+import {
+  compterFichesFormation,
+  ecrireProgressionFormation,
+  lireProgressionsFormation,
+} from '../../engine/base/progression-formation';
+import {
+  noterEvaluation,
+  progressionsApprenant,
+  type ProgressionModule,
+  type ResultatEvaluation,
+} from '../../formation/progression';
+
+export interface ProgressionFormation {
+  readonly progressions: ReadonlyMap<string, ProgressionModule>;
+  readonly fiches: Readonly<Record<string, number>>;
+  readonly erreur: string;
+  evaluer(module: DefinitionModule, reponses: Readonly<Record<string, number>>): Promise<ResultatEvaluation>;
+}
+
+const MESSAGE_LECTURE = "Progression de formation illisible : rouvrez l'écran Formation.";
+
+/** The learner's progress and training record counts, read on opening and when the learner changes. */
+export function useProgressionFormation(apprenant: string): ProgressionFormation {
+  const [progressions, setProgressions] = useState<ReadonlyMap<string, ProgressionModule>>(new Map());
+  const [fiches, setFiches] = useState<Readonly<Record<string, number>>>({});
+  const [erreur, setErreur] = useState('');
+
+  useEffect(() => {
+    let actuel = true;
+    Promise.all([lireProgressionsFormation(), compterFichesFormation()]).then(
+      ([lignes, comptes]) => {
+        if (!actuel) return;
+        setProgressions(progressionsApprenant(lignes, apprenant));
+        setFiches(comptes);
+      },
+      () => actuel && setErreur(MESSAGE_LECTURE),
+    );
+    return () => {
+      actuel = false;
+    };
+  }, [apprenant]);
+
+  const evaluer = useCallback(
+    async (module: DefinitionModule, reponses: Readonly<Record<string, number>>) => {
+      const maintenant = new Date();
+      const resultat = noterEvaluation({
+        module,
+        apprenant,
+        reponses,
+        precedente: progressions.get(module.id),
+        aujourdhui: dateDuJour(maintenant),
+        maintenantMs: maintenant.getTime(),
+      });
+      if (!resultat.ok) return resultat;
+      await ecrireProgressionFormation(resultat.fiche);
+      const lignes = await lireProgressionsFormation();
+      setProgressions(progressionsApprenant(lignes, apprenant));
+      return resultat;
+    },
+    [apprenant, progressions],
+  );
+
+  return { progressions, fiches, erreur, evaluer };
+}
