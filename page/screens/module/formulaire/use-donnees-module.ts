@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { DefinitionModule } from '../../../definition';
+import type { BaseFiches } from '../../../engine/base-memoire';
 import { lireEnregistrements } from '../../../engine/base/enregistrements';
 import { enregistrementsDuMode, tablesReferencees } from '../../../engine/formulaire-valeurs';
 import type { Enregistrement } from '../../../engine/types';
@@ -25,6 +26,7 @@ export function useDonneesModule(
   config: DefinitionModule,
   formation: boolean,
   tablesExternes: Readonly<Record<string, readonly Enregistrement[]>> | undefined,
+  base?: BaseFiches,
 ): DonneesModule & { recharger(): Promise<void> } {
   const [donnees, setDonnees] = useState<DonneesModule>(VIDE);
   const generation = useRef(0);
@@ -34,7 +36,7 @@ export function useDonneesModule(
     const lire = async (table: string): Promise<Enregistrement[]> =>
       tablesExternes && !formation
         ? enregistrementsDuMode(tablesExternes[table] ?? [], false)
-        : enregistrementsDuMode(await lireEnregistrements(table), formation);
+        : enregistrementsDuMode(await (base?.lire ?? lireEnregistrements)(table), formation);
     let enregistrements: Enregistrement[] = [];
     let echec = false;
     try {
@@ -50,7 +52,7 @@ export function useDonneesModule(
     // A later load has started meanwhile: its result is the one to keep.
     if (numero !== generation.current) return;
     setDonnees({ enregistrements, references, charge: true, echec });
-  }, [config, formation, tablesExternes]);
+  }, [config, formation, tablesExternes, base]);
 
   useEffect(() => {
     void recharger();
