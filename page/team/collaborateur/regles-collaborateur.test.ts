@@ -25,7 +25,15 @@ describe("le libellé d'appareil envoyé à l'appareil maître", () => {
   });
 });
 
-const fiche = (id: string, titre: string): Enregistrement => ({ id, titre, version_enregistrement: 1 });
+const fiche = (id: string, titre: string): Enregistrement => ({
+  id,
+  titre,
+  op_uuid: `op-${id}`,
+  version_enregistrement: 1,
+  cree_le: '',
+  modifie_le: '',
+  est_formation: false,
+});
 const upsert = (op: string, record: Enregistrement, table = 'budget_bac'): OperationFile => ({
   op_uuid: op,
   type: 'upsert',

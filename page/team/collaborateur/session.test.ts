@@ -11,12 +11,14 @@ import {
   SessionCollaborateur,
 } from './session';
 
+const ENVELOPPE = { op_uuid: 'op', cree_le: '', modifie_le: '', est_formation: false };
+
 type Reponses = Reponse | ((operation: OperationFile, force: boolean) => Reponse);
 
 // A LAN server played in memory: mutation answers are taken from a list, in order.
 function fauxServeur(reponsesMutation: Reponses[] = []) {
   const tables: Record<string, Enregistrement[]> = {
-    budget_bac: [{ id: 'b1', libelle: 'Annales', version_enregistrement: 3 }],
+    budget_bac: [{ ...ENVELOPPE, id: 'b1', libelle: 'Annales', version_enregistrement: 3 }],
   };
   const envoyees: { operation: OperationFile; force: boolean }[] = [];
   const etat = { snapshot: { ok: true } as Reponse, deconnexions: 0 };
@@ -77,6 +79,7 @@ async function sessionConnectee(reponses: Reponses[] = [], local = stockageMemoi
 }
 
 const nouvelle = (id: string, op: string): Enregistrement => ({
+  ...ENVELOPPE,
   id,
   op_uuid: op,
   libelle: id,
@@ -161,8 +164,14 @@ describe('les changements du collaborateur', () => {
 });
 
 describe('les conflits du collaborateur', () => {
-  const distant: Enregistrement = { id: 'b1', libelle: 'Annales (maître)', version_enregistrement: 4 };
+  const distant: Enregistrement = {
+    ...ENVELOPPE,
+    id: 'b1',
+    libelle: 'Annales (maître)',
+    version_enregistrement: 4,
+  };
   const local: Enregistrement = {
+    ...ENVELOPPE,
     id: 'b1',
     op_uuid: 'o1',
     libelle: 'Annales (moi)',
