@@ -159,18 +159,6 @@ async function installerServeur(page: Page): Promise<FauxServeur> {
   return serveur;
 }
 
-async function rejoindreEtConnecter(page: Page): Promise<void> {
-  await page.getByTestId('btn-verifier-invitation-wifi').click();
-  await expect(page.getByTestId('bloc-personnalisation-premier-acces')).toBeVisible();
-  await page.getByTestId('wifi-login-mdp').fill('initial1');
-  await page.getByTestId('wifi-login-pin').fill('111111');
-  await page.getByTestId('wifi-new-mdp').fill('personnel2');
-  await page.getByTestId('wifi-new-mdp-confirm').fill('personnel2');
-  await page.getByTestId('wifi-new-pin').fill('222222');
-  await page.getByTestId('wifi-new-pin-confirm').fill('222222');
-  await page.getByTestId('btn-connexion-collaborateur-wifi').click();
-}
-
 test.describe('le client du collaborateur', () => {
   test('rejoint avec le code de son lien, personnalise ses accès sans Web Crypto, travaille hors ligne et arbitre un conflit', async ({
     page,

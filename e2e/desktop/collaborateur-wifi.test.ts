@@ -194,6 +194,8 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
       await tuteur.getByTestId('accueil-module1').click();
       await creerMatiere(tuteur, 'Philosophie Tuteur');
     });
+    // The collaborator's list shows the record as the server stored it.
+    await tuteur.getByRole('row').filter({ hasText: 'Philosophie Tuteur' }).waitFor();
     await etape('arrivée dans la liste du propriétaire', async () => {
       await ouvrirModuleProprietaire('module1');
       await jsAttendu("return document.querySelector('main').textContent.includes('Philosophie Tuteur');");

@@ -171,6 +171,7 @@ export function Coquille(props: Props) {
             tablesExternes={tablesExternes}
             onMutationExterne={collaborateur?.envoyeur}
             baseFormation={collaborateur?.baseFormation}
+            actualisation={changementsAppliques}
             onDonneesModifiees={() => {
               recompter();
               if (!proprietaire) return;

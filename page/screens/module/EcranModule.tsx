@@ -41,6 +41,8 @@ export interface ProprietesEcranModule {
   onMutationExterne?: EnvoyeurMutation;
   /** Collaborator mode: where training records are kept, since no local database is opened. */
   baseFormation?: BaseFiches;
+  /** Changes once records were written by something else than this screen (a pull on the owner's device). */
+  actualisation?: unknown;
   onDonneesModifiees(): void;
   onDirtyChange(dirty: boolean): void;
   onVueChange(vue: VueModule): void;
@@ -57,7 +59,7 @@ function ModuleCourant(props: ProprietesEcranModule) {
   const { config, utilisateur, devise, modeFormation, onMutationExterne } = props;
   const droits = droitsRole(props.role);
   const base = modeFormation ? props.baseFormation : undefined;
-  const donnees = useDonneesModule(config, modeFormation, props.tablesExternes, base);
+  const donnees = useDonneesModule(config, modeFormation, props.tablesExternes, base, props.actualisation);
   const ecrivain = useMemo(
     () =>
       ecrivainFiches({

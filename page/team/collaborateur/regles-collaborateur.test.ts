@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { stockageMemoire } from '../../screens/commun/stockage-memoire';
+import { stockageMemoire } from '../../platform/stockage-memoire';
 import type { Enregistrement } from '../../engine/types';
 import { libelleAppareil } from './appareil';
 import {
