@@ -261,7 +261,6 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
       await tuteur.getByLabel('Chapitre prioritaire *', { exact: true }).fill('Modifié hors ligne');
       await tuteur.getByRole('button', { name: 'Mettre à jour' }).click();
       await tuteur.locator('form.dorven-formulaire').waitFor({ state: 'detached' });
-      await tuteur.getByRole('button', { name: 'Retour à la liste' }).click();
       await ouvrirFiche(tuteur, 'Chimie Maître');
       await tuteur.getByRole('button', { name: 'Supprimer', exact: true }).click();
       await tuteur.getByRole('alertdialog').getByRole('button', { name: 'Confirmer la suppression' }).click();
@@ -291,11 +290,10 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
   it('un conflit : fenêtre avec les lignes différentes, « Reporter » le garde, la version locale gagne chez le propriétaire', async () => {
     await etape('le collaborateur ouvre la fiche en modification', async () => {
       await tuteur
-        .getByRole('button', { name: 'Retour à la liste' })
-        .click()
-        .catch(() => undefined);
-      await ouvrirFiche(tuteur, 'Histoire Hors Ligne');
-      await tuteur.getByRole('button', { name: 'Modifier', exact: true }).click();
+        .getByRole('row')
+        .filter({ hasText: 'Histoire Hors Ligne' })
+        .getByRole('button', { name: 'Modifier' })
+        .click();
       await tuteur.getByLabel('Chapitre prioritaire *', { exact: true }).fill('Version du collaborateur');
     });
     await etape('le propriétaire modifie la même fiche', async () => {
@@ -303,11 +301,8 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
       await jsAttendu("return document.querySelector('main').textContent.includes('Histoire Hors Ligne');");
       await js(`
         const ligne = [...document.querySelectorAll('tr')].find((l) => l.textContent.includes('Histoire Hors Ligne'));
-        [...ligne.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Ouvrir' || b.getAttribute('aria-label') === 'Ouvrir').click();
+        ligne.querySelector('button[aria-label="Modifier"]').click();
         return true;`);
-      await js(
-        `[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Modifier').click(); return true;`,
-      );
       await jsAttendu("return !!document.querySelector('#f-chapitre_cle');");
       await enregistrerProprietaire({ chapitre_cle: 'Version du propriétaire' }, true);
       // The owner's save publishes within the next pull; the server then holds the newer version.
