@@ -3,6 +3,7 @@ import { APPLICATION } from '../../definition';
 import type { ClientLan, Reponse } from '../../team/collaborateur/client-lan';
 import { MESSAGES_CONNEXION, RE_CODE, type CompteConnu } from '../../team/collaborateur/connexion';
 import { Icone } from '../commun/Icone';
+import { LogosConnexion } from '../securite/LogosConnexion';
 import { FormulaireConnexion } from './FormulaireConnexion';
 
 type Onglet = 'invitation' | 'connexion';
@@ -103,15 +104,7 @@ export function EcranRejoindre({
           className="dorven-card dorven-garde-carte dorven-rejoindre"
           data-testid="ecran-rejoindre-equipe"
         >
-          <div className="dorven-connexion-logos">
-            <img src="./favicon.svg" width={50} height={50} alt={`Logo ${APPLICATION.nom}`} />
-            <img
-              className="dorven-connexion-editeur"
-              src="./medias/logos/logo-dorven-editeur.svg"
-              height={40}
-              alt="Logo officiel DORVEN"
-            />
-          </div>
+          <LogosConnexion />
           <h1 className="dorven-garde-titre">
             {onglet === 'invitation' ? "Rejoindre l'équipe" : 'Connexion collaborateur'}
           </h1>
@@ -119,26 +112,30 @@ export function EcranRejoindre({
             {APPLICATION.nom} · {structureNom || "Réseau Wi-Fi local de l'équipe"}
           </p>
           <div className="dorven-onglets" role="tablist">
-            <button
-              type="button"
-              role="tab"
-              aria-selected={onglet === 'invitation'}
-              className={`dorven-onglet${onglet === 'invitation' ? ' actif' : ''}`}
-              data-testid="onglet-rejoindre-invite"
-              onClick={() => setOnglet('invitation')}
-            >
-              <Icone nom="equipe" /> Code d&apos;invitation (15 min)
-            </button>
-            <button
-              type="button"
-              role="tab"
-              aria-selected={onglet === 'connexion'}
-              className={`dorven-onglet${onglet === 'connexion' ? ' actif' : ''}`}
-              data-testid="onglet-connexion-directe"
-              onClick={connexionDirecte}
-            >
-              <Icone nom="cadenas" /> Connexion directe
-            </button>
+            {(
+              [
+                [
+                  'invitation',
+                  'onglet-rejoindre-invite',
+                  'equipe',
+                  "Code d'invitation (15 min)",
+                  () => setOnglet('invitation'),
+                ],
+                ['connexion', 'onglet-connexion-directe', 'cadenas', 'Connexion directe', connexionDirecte],
+              ] as const
+            ).map(([valeur, id, icone, libelle, choisir]) => (
+              <button
+                key={id}
+                type="button"
+                role="tab"
+                aria-selected={onglet === valeur}
+                className={`dorven-onglet${onglet === valeur ? ' actif' : ''}`}
+                data-testid={id}
+                onClick={choisir}
+              >
+                <Icone nom={icone} /> {libelle}
+              </button>
+            ))}
           </div>
           {info && (
             <p className="dorven-info" data-testid="info-rejoindre">

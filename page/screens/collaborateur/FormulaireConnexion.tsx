@@ -159,42 +159,40 @@ export function FormulaireConnexion({ client, libelleAppareil, rejointe, onErreu
           <div className="dorven-form-grid">
             {(
               [
-                ['wifi-new-mdp', 'Nouveau mot de passe personnel (6+ car.) *', 'nouveauMdp'],
-                ['wifi-new-mdp-confirm', 'Confirmer le nouveau mot de passe *', 'nouveauMdpConfirmation'],
+                ['wifi-new-mdp', 'Nouveau mot de passe personnel (6+ car.) *', 'nouveauMdp', false],
+                [
+                  'wifi-new-mdp-confirm',
+                  'Confirmer le nouveau mot de passe *',
+                  'nouveauMdpConfirmation',
+                  false,
+                ],
+                ['wifi-new-pin', 'Nouveau PIN (6 chiffres) *', 'nouveauPin', true],
+                ['wifi-new-pin-confirm', 'Confirmer le nouveau PIN *', 'nouveauPinConfirmation', true],
               ] as const
-            ).map(([id, libelle, cle]) => (
+            ).map(([id, libelle, cle, estPin]) => (
               <div className="dorven-field" key={id}>
                 <label className="dorven-label" htmlFor={id}>
                   {libelle}
                 </label>
-                <input
-                  id={id}
-                  className="dorven-input"
-                  data-testid={id}
-                  type="password"
-                  autoComplete="new-password"
-                  value={saisie[cle]}
-                  onChange={(e) => champ(cle)(e.target.value)}
-                />
-              </div>
-            ))}
-            {(
-              [
-                ['wifi-new-pin', 'Nouveau PIN (6 chiffres) *', 'nouveauPin'],
-                ['wifi-new-pin-confirm', 'Confirmer le nouveau PIN *', 'nouveauPinConfirmation'],
-              ] as const
-            ).map(([id, libelle, cle]) => (
-              <div className="dorven-field" key={id}>
-                <label className="dorven-label" htmlFor={id}>
-                  {libelle}
-                </label>
-                <ChampPin
-                  id={id}
-                  data-testid={id}
-                  autoComplete="off"
-                  valeur={saisie[cle]}
-                  onValeur={champ(cle)}
-                />
+                {estPin ? (
+                  <ChampPin
+                    id={id}
+                    data-testid={id}
+                    autoComplete="off"
+                    valeur={saisie[cle]}
+                    onValeur={champ(cle)}
+                  />
+                ) : (
+                  <input
+                    id={id}
+                    className="dorven-input"
+                    data-testid={id}
+                    type="password"
+                    autoComplete="new-password"
+                    value={saisie[cle]}
+                    onChange={(e) => champ(cle)(e.target.value)}
+                  />
+                )}
               </div>
             ))}
           </div>
