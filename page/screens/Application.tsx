@@ -4,7 +4,14 @@ import { ouvrirBase } from '../engine/base/base-dorven';
 import { compterEnregistrements } from '../engine/base/enregistrements';
 import { structureParDefaut, type Structure } from '../engine/structure';
 import { lireStructure } from '../engine/base/structure-stockee';
+import { hotePresent } from '../platform/hote';
+import {
+  detecterModeCollaborateur,
+  environnementNavigateur,
+  type ModeCollaborateur,
+} from '../team/collaborateur/mode';
 import { surveillerClavierEcran } from './clavier-ecran';
+import { ApplicationCollaborateur } from './collaborateur/ApplicationCollaborateur';
 import { estTelephoneFenetre } from './commun/appareil';
 import { Coquille } from './coquille/Coquille';
 import { lireTheme, type Theme } from './coquille/theme';
@@ -21,13 +28,12 @@ function texteErreur(erreur: unknown): string {
 }
 
 /**
- * The page's one top-level holder. It opens the local database, reads the organisation identity and the
- * record counts, then hands over to the security gate, behind which the signed-in application lives.
+ * The page's one top-level holder. It first tells whether an owner's device served this page to a
+ * collaborator, who gets the collaborator's client and never a local database; otherwise the owner's
+ * application starts.
  */
 export function Application() {
-  const [etat, setEtat] = useState<Etat>({ phase: 'chargement' });
-  const [structure, setStructure] = useState<Structure>(structureParDefaut);
-  const [comptes, setComptes] = useState<Record<string, number> | null>(null);
+  const [mode, setMode] = useState<ModeCollaborateur | null>(null);
   const [theme, setTheme] = useState<Theme>(() => lireTheme(null));
 
   useLayoutEffect(() => {
@@ -40,6 +46,25 @@ export function Application() {
     const telephone = estTelephoneFenetre();
     appliquerAffichageFormulaire(lireAffichageFormulaire(null, { telephone }), null, { telephone });
   }, []);
+
+  useEffect(() => {
+    let actif = true;
+    void detecterModeCollaborateur(environnementNavigateur(hotePresent())).then((m) => actif && setMode(m));
+    return () => {
+      actif = false;
+    };
+  }, []);
+
+  if (!mode) return <p className="dorven-chargement">Chargement de {APPLICATION.nom}...</p>;
+  if (mode.estSecondaire) return <ApplicationCollaborateur mode={mode} theme={theme} onTheme={setTheme} />;
+  return <ApplicationProprietaire theme={theme} onTheme={setTheme} />;
+}
+
+/** Opens the local database, reads the identity and the record counts, then the security gate. */
+function ApplicationProprietaire({ theme, onTheme }: { theme: Theme; onTheme(theme: Theme): void }) {
+  const [etat, setEtat] = useState<Etat>({ phase: 'chargement' });
+  const [structure, setStructure] = useState<Structure>(structureParDefaut);
+  const [comptes, setComptes] = useState<Record<string, number> | null>(null);
 
   const recompter = useCallback(() => {
     compterEnregistrements().then(setComptes, () => setComptes(null));
@@ -89,7 +114,7 @@ export function Application() {
           comptes={comptes}
           theme={theme}
           onStructure={setStructure}
-          onTheme={setTheme}
+          onTheme={onTheme}
           recompter={recompter}
         />
       )}

@@ -1,6 +1,7 @@
 // What a record screen needs to save or delete: the rules of `stockage-fiche` bound to the local database,
 // or to the mutation sender for a LAN collaborator. Both paths take their time and identifiers from one
 // source, so a record sent to the owner's device and one written locally are stamped by the same clock.
+import type { BaseFiches } from '../base-memoire';
 import {
   supprimerFiches,
   stockerFiche,
@@ -17,6 +18,8 @@ export interface ContexteEcriture {
   readonly formation: boolean;
   /** Given only in collaborator mode. */
   readonly envoyeur?: EnvoyeurMutation;
+  /** Record operations replacing the local database's (a collaborator's training records). */
+  readonly base?: BaseFiches;
 }
 
 export interface EcrivainFiches {
@@ -25,7 +28,7 @@ export interface EcrivainFiches {
 }
 
 export function ecrivainFiches(contexte: ContexteEcriture): EcrivainFiches {
-  const { utilisateur, formation, envoyeur } = contexte;
+  const { utilisateur, formation, envoyeur, base } = contexte;
   const commun = { utilisateur, formation, ...(envoyeur ? { envoyeur } : {}) };
   return {
     stocker: (table, fiche) => {
@@ -33,12 +36,12 @@ export function ecrivainFiches(contexte: ContexteEcriture): EcrivainFiches {
       return stockerFiche(fiche, {
         ...commun,
         table,
-        ecrireLocal: ecrireEnregistrement,
+        ecrireLocal: base?.ecrire ?? ecrireEnregistrement,
         maintenant: sources.maintenant,
         nouvelUuid: sources.nouvelUuid,
       });
     },
     supprimer: (table, ids) =>
-      supprimerFiches(ids, { ...commun, table, supprimerLocal: supprimerEnregistrements }),
+      supprimerFiches(ids, { ...commun, table, supprimerLocal: base?.supprimer ?? supprimerEnregistrements }),
   };
 }

@@ -6,6 +6,7 @@ import { paysParCode } from '../../engine/pays';
 import type { Structure } from '../../engine/structure';
 import { Icone } from '../commun/Icone';
 import { ResumeObjectif } from '../objectif/ResumeObjectif';
+import type { TablesRecues } from '../objectif/use-tables-objectif';
 
 interface Props {
   readonly structure: Structure;
@@ -13,6 +14,8 @@ interface Props {
   readonly droits: DroitsRole;
   /** Module id → records that are not training records; null while unknown. */
   readonly comptes: Readonly<Record<string, number>> | null;
+  /** Collaborator mode: the received tables; examples cannot be loaded there. */
+  readonly tablesExternes?: TablesRecues;
   onOuvrirModule(id: string): void;
   /** Present when the objective screen is part of the build. */
   onOuvrirObjectif?(): void;
@@ -31,10 +34,12 @@ export function TableauDeBord({
   onOuvrirObjectif,
   onOuvrirAide,
   recompter,
+  tablesExternes,
 }: Props) {
   const [occupe, setOccupe] = useState(false);
   const [erreur, setErreur] = useState('');
   const pays = paysParCode(structure.paysCode);
+  const exemples = droits.peutEcrire && !tablesExternes;
   const total = comptes ? MODULES.reduce((somme, m) => somme + (comptes[m.id] ?? 0), 0) : null;
 
   async function chargerExemples() {
@@ -66,9 +71,9 @@ export function TableauDeBord({
           {compte.nom_complet} ({droits.libelle})
         </span>
       </div>
-      {((total === 0 && droits.peutEcrire) || onOuvrirAide) && (
+      {((total === 0 && exemples) || onOuvrirAide) && (
         <div className="dorven-accueil-actions">
-          {total === 0 && droits.peutEcrire && (
+          {total === 0 && exemples && (
             <button type="button" className="dorven-btn primaire" disabled={occupe} onClick={chargerExemples}>
               <Icone nom="ajouter" />
               Charger des exemples (5 modules)
@@ -99,7 +104,9 @@ export function TableauDeBord({
           <div className="dorven-kpi-value">{MODULES.length}</div>
         </div>
       </div>
-      {onOuvrirObjectif && <ResumeObjectif actualisation={comptes} onOuvrir={onOuvrirObjectif} />}
+      {onOuvrirObjectif && (
+        <ResumeObjectif actualisation={comptes} tablesExternes={tablesExternes} onOuvrir={onOuvrirObjectif} />
+      )}
       <h3 className="dorven-accueil-sous-titre">Accès rapide aux cinq modules</h3>
       <div className="dorven-accueil-modules">
         {MODULES.map((module) => (

@@ -1,6 +1,9 @@
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { MODULES, moduleParId } from '../../definition';
+import type { BaseFiches } from '../../engine/base-memoire';
+import type { EnvoyeurMutation } from '../../engine/stockage-fiche';
 import type { Structure } from '../../engine/structure';
+import type { Enregistrement } from '../../engine/types';
 import { TableauDeBord } from '../accueil/TableauDeBord';
 import { BoutonConflits, ConflitsMaitre } from '../conflits/ConflitsMaitre';
 import { useChangementsAppliques } from '../conflits/use-etat-synchro';
@@ -66,8 +69,19 @@ const DISPONIBLES: ReadonlySet<Ecran> = new Set<Ecran>([
 const ID_MENU_MODULES = 'dorven-menu-modules';
 const ID_MENU_PLUS = 'dorven-menu-plus';
 
+/** What a collaborator's shell uses instead of the local database and the owner's synchronisation. */
+export interface CoquilleCollaborateur {
+  /** The received tables with the collaborator's queue laid over them. */
+  readonly tables: Readonly<Record<string, readonly Enregistrement[]>>;
+  readonly envoyeur: EnvoyeurMutation;
+  readonly baseFormation: BaseFiches;
+  /** Shown above the header on every screen. */
+  readonly banniere: ReactNode;
+}
+
 interface Props {
   readonly session: SessionProprietaire;
+  readonly collaborateur?: CoquilleCollaborateur;
   readonly structure: Structure;
   readonly comptes: Readonly<Record<string, number>> | null;
   readonly theme: Theme;
@@ -78,12 +92,14 @@ interface Props {
 }
 
 /** The signed-in application: header, navigation, the current screen and the dialogs above it. */
-export function Coquille({ session, structure, comptes, theme, onStructure, onTheme, recompter }: Props) {
+export function Coquille(props: Props) {
+  const { session, structure, comptes, theme, onStructure, onTheme, recompter, collaborateur } = props;
   const { compte, droits } = session;
+  const proprietaire = collaborateur === undefined;
   const telephone = useTelephone();
   const acces = useMemo<AccesEcrans>(
-    () => ({ droits, collaborateur: false, disponibles: DISPONIBLES }),
-    [droits],
+    () => ({ droits, collaborateur: !proprietaire, disponibles: DISPONIBLES }),
+    [droits, proprietaire],
   );
   const nav = useNavigation(acces, (ecran) => {
     if (ecran === 'accueil') recompter();
@@ -129,8 +145,8 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
     for (const ecran of ECRANS_DIFFERES) ecran.precharger().catch(() => undefined);
   }, []);
   useEffect(() => {
-    chargerSynchro().catch(() => undefined);
-  }, []);
+    if (proprietaire) chargerSynchro().catch(() => undefined);
+  }, [proprietaire]);
   // Changes pulled from collaborators are counted at once, like the owner's own.
   const changementsAppliques = useChangementsAppliques();
   useEffect(() => {
@@ -146,6 +162,7 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
     return () => window.removeEventListener('keydown', echap);
   }, [etat.menuModules, etat.menuPlus, fermerMenus]);
 
+  const tablesExternes = collaborateur?.tables as Record<string, Enregistrement[]> | undefined;
   const ctxMenus = { ...acces, modules: MODULES, ecran: etat.ecran, moduleId: etat.moduleId, theme };
   const reglage = ECRANS[etat.ecran];
   const module = moduleParId(etat.moduleId) ?? MODULES[0];
@@ -175,8 +192,13 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
             devise={structure.devise}
             structure={structure}
             modeFormation={modeFormation}
+            tablesExternes={tablesExternes}
+            onMutationExterne={collaborateur?.envoyeur}
+            baseFormation={collaborateur?.baseFormation}
+            actualisation={changementsAppliques}
             onDonneesModifiees={() => {
               recompter();
+              if (!proprietaire) return;
               // While sharing, the owner's own edit reaches the collaborators within this pull.
               void tirerEtAppliquerMutations();
             }}
@@ -198,7 +220,7 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
       case 'journal':
         return <EcranJournal droits={droits} />;
       case 'objectif':
-        return <EcranObjectif />;
+        return <EcranObjectif tablesExternes={tablesExternes} />;
       case 'equipe':
         return <EcranEquipe session={session} structure={structure} recompter={recompter} />;
       case 'formation':
@@ -222,6 +244,7 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
             onOuvrirModule={nav.ouvrirModule}
             onOuvrirObjectif={() => nav.ouvrirEcran('objectif')}
             onOuvrirAide={() => nav.ouvrirEcran('aide')}
+            tablesExternes={tablesExternes}
             recompter={recompter}
           />
         );
@@ -230,7 +253,10 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
 
   return (
     <div className="dorven-shell">
-      {modeFormation && <BanniereFormation onQuitter={() => setModeFormation(false)} />}
+      {collaborateur?.banniere}
+      {modeFormation && (
+        <BanniereFormation memoire={!proprietaire} onQuitter={() => setModeFormation(false)} />
+      )}
       <EnTete
         telephone={telephone}
         surAccueil={etat.ecran === 'accueil'}
@@ -240,7 +266,7 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
         idMenuModules={ID_MENU_MODULES}
         barreRepliee={barreRepliee}
         parametresVisibles={ecranAffichable('parametres', acces)}
-        alertes={<BoutonConflits />}
+        alertes={proprietaire ? <BoutonConflits /> : undefined}
         onRetour={retourDepuisBouton}
         onMenuModules={nav.basculerMenuModules}
         onReplier={() => setBarreRepliee((r) => !r)}
@@ -258,7 +284,7 @@ export function Coquille({ session, structure, comptes, theme, onStructure, onTh
           onFermer={nav.fermerMenus}
         />
       )}
-      <ConflitsMaitre utilisateur={compte.identifiant} onResolu={recompter} />
+      {proprietaire && <ConflitsMaitre utilisateur={compte.identifiant} onResolu={recompter} />}
       <div className="dorven-body">
         <BarreLaterale entrees={entreesBarreLaterale(ctxMenus)} replie={barreRepliee} onAction={executer} />
         <main className="dorven-main" key={etat.arrivee.numero}>

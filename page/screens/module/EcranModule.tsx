@@ -1,5 +1,6 @@
 import { useEffect, useEffectEvent, useLayoutEffect, useMemo, useState } from 'react';
 import type { DefinitionModule } from '../../definition';
+import type { BaseFiches } from '../../engine/base-memoire';
 import { ecrivainFiches } from '../../engine/base/dependances-ecriture';
 import { droitsRole } from '../../engine/droits';
 import { suggestionsReference } from '../../engine/formulaire-valeurs';
@@ -39,6 +40,10 @@ export interface ProprietesEcranModule {
   tablesExternes?: Record<string, Enregistrement[]>;
   /** Collaborator mode: sends a change to the owner's device instead of writing locally. */
   onMutationExterne?: EnvoyeurMutation;
+  /** Collaborator mode: where training records are kept, since no local database is opened. */
+  baseFormation?: BaseFiches;
+  /** Changes once records were written by something else than this screen (a pull on the owner's device). */
+  actualisation?: unknown;
   onDonneesModifiees(): void;
   onDirtyChange(dirty: boolean): void;
   onVueChange(vue: VueModule): void;
@@ -54,15 +59,17 @@ export function EcranModule(props: ProprietesEcranModule) {
 function ModuleCourant(props: ProprietesEcranModule) {
   const { config, utilisateur, devise, modeFormation, onMutationExterne } = props;
   const droits = droitsRole(props.role);
-  const donnees = useDonneesModule(config, modeFormation, props.tablesExternes);
+  const base = modeFormation ? props.baseFormation : undefined;
+  const donnees = useDonneesModule(config, modeFormation, props.tablesExternes, base, props.actualisation);
   const ecrivain = useMemo(
     () =>
       ecrivainFiches({
         utilisateur,
         formation: modeFormation,
         ...(onMutationExterne ? { envoyeur: onMutationExterne } : {}),
+        ...(base ? { base } : {}),
       }),
-    [utilisateur, modeFormation, onMutationExterne],
+    [utilisateur, modeFormation, onMutationExterne, base],
   );
   const [vue, setVue] = useState<VueModule>('liste');
   const [ouverte, setOuverte] = useState<Enregistrement | undefined>();

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { STOCKAGE_REFUSE, stockageMemoire } from '../commun/stockage-memoire';
+import { STOCKAGE_REFUSE, stockageMemoire } from '../../platform/stockage-memoire';
 import { appliquerAffichageFormulaire, lireAffichageFormulaire } from './affichage-formulaire';
 
 const entree = (h: unknown, e: unknown, personnalise?: boolean) =>

@@ -12,6 +12,7 @@ import {
 } from '../../security/deverrouillage';
 import { LONGUEUR_PIN } from '../../security/regles-secrets';
 import { ChampPin } from './ChampPin';
+import { LogosConnexion } from './LogosConnexion';
 import { TitreAjuste } from './TitreAjuste';
 
 interface Props {
@@ -78,15 +79,7 @@ export function EcranVerrouillage({ raison, onDeverrouille }: Props) {
       onSubmit={soumettre}
       noValidate
     >
-      <div className="dorven-connexion-logos">
-        <img src="./favicon.svg" width={50} height={50} alt={`Logo ${APPLICATION.nom}`} />
-        <img
-          className="dorven-connexion-editeur"
-          src="./medias/logos/logo-dorven-editeur.svg"
-          height={40}
-          alt="Logo officiel DORVEN"
-        />
-      </div>
+      <LogosConnexion />
       <TitreAjuste id="connexion-titre" texte={APPLICATION.nom} className="dorven-garde-titre" />
       <p className="dorven-garde-sous-titre" data-testid="connexion-sous-titre">
         {sousTitreVerrouillage(raison)}

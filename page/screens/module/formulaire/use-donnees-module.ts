@@ -1,5 +1,6 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import type { DefinitionModule } from '../../../definition';
+import type { BaseFiches } from '../../../engine/base-memoire';
 import { lireEnregistrements } from '../../../engine/base/enregistrements';
 import { enregistrementsDuMode, tablesReferencees } from '../../../engine/formulaire-valeurs';
 import type { Enregistrement } from '../../../engine/types';
@@ -25,16 +26,25 @@ export function useDonneesModule(
   config: DefinitionModule,
   formation: boolean,
   tablesExternes: Readonly<Record<string, readonly Enregistrement[]>> | undefined,
+  base?: BaseFiches,
+  /** Any value that changes once records were written elsewhere (changes pulled from collaborators). */
+  actualisation?: unknown,
 ): DonneesModule & { recharger(): Promise<void> } {
   const [donnees, setDonnees] = useState<DonneesModule>(VIDE);
   const generation = useRef(0);
+  // A reload asked by a save must read the tables as they are then, not as they were when the form opened.
+  const tablesRef = useRef(tablesExternes);
+  useLayoutEffect(() => {
+    tablesRef.current = tablesExternes;
+  }, [tablesExternes]);
 
   const recharger = useCallback(async () => {
     const numero = ++generation.current;
+    const tables = tablesRef.current;
     const lire = async (table: string): Promise<Enregistrement[]> =>
-      tablesExternes && !formation
-        ? enregistrementsDuMode(tablesExternes[table] ?? [], false)
-        : enregistrementsDuMode(await lireEnregistrements(table), formation);
+      tables && !formation
+        ? enregistrementsDuMode(tables[table] ?? [], false)
+        : enregistrementsDuMode(await (base?.lire ?? lireEnregistrements)(table), formation);
     let enregistrements: Enregistrement[] = [];
     let echec = false;
     try {
@@ -50,11 +60,11 @@ export function useDonneesModule(
     // A later load has started meanwhile: its result is the one to keep.
     if (numero !== generation.current) return;
     setDonnees({ enregistrements, references, charge: true, echec });
-  }, [config, formation, tablesExternes]);
+  }, [config, formation, base]);
 
   useEffect(() => {
     void recharger();
-  }, [recharger]);
+  }, [recharger, tablesExternes, actualisation]);
 
   return { ...donnees, recharger };
 }

@@ -1,0 +1,58 @@
+// In-page part of the collaborator benchmark: the login's secret hash with and without Web Crypto, and the
+// reading of a large snapshot answer laid over an offline queue.
+import {
+  ITERATIONS_SECRET,
+  hacherSecret,
+  nouveauSel,
+  subtileDisponible,
+} from '../../page/security/hachage-secret';
+import { superposerFile } from '../../page/team/collaborateur/file-hors-ligne';
+
+const TABLES = [
+  'matieres_programme',
+  'planning_revisions',
+  'annales_bacs_blancs',
+  'epreuves_dossier_bac',
+  'budget_bac',
+];
+
+function snapshot(n: number): string {
+  const tables: Record<string, unknown[]> = Object.fromEntries(TABLES.map((t) => [t, []]));
+  for (let i = 0; i < n; i++) {
+    tables[TABLES[i % TABLES.length] ?? 'budget_bac']?.push({
+      id: `id-${i}`,
+      op_uuid: `op-${i}`,
+      version_enregistrement: 1,
+      cree_le: '2026-12-14T20:00:00.000Z',
+      modifie_le: '2026-12-14T20:00:00.000Z',
+      est_exemple: false,
+      est_formation: false,
+      designation: `Fiche numéro ${i} avec un libellé de taille ordinaire`,
+      montant_mvt: i * 100,
+      date_mvt: '14/12/2026',
+      statut: 'Payé',
+    });
+  }
+  return JSON.stringify({ ok: true, revision: 1, structure: {}, compte: {}, tables, tombstones: [] });
+}
+
+Object.assign(window, {
+  bancCollaborateur: {
+    securise: () => subtileDisponible() !== null,
+    async hacher(subtil: boolean): Promise<number> {
+      const sel = nouveauSel();
+      const debut = performance.now();
+      await hacherSecret('123456', sel, ITERATIONS_SECRET, subtil ? subtileDisponible() : null);
+      return performance.now() - debut;
+    },
+    async lire(n: number) {
+      const texte = snapshot(n);
+      const debut = performance.now();
+      const reponse = (await new Response(texte).json()) as { tables: Record<string, never[]> };
+      const lu = performance.now();
+      const file = [{ op_uuid: 'q', type: 'delete' as const, table: 'budget_bac', id: 'id-4', cree_le: '' }];
+      superposerFile(reponse.tables, file, TABLES);
+      return { octets: new Blob([texte]).size, lecture: lu - debut, superposition: performance.now() - lu };
+    },
+  },
+});

@@ -1,0 +1,325 @@
+import { readFileSync } from 'node:fs';
+import { extname, resolve } from 'node:path';
+import { expect, test, type Page, type Route } from '@playwright/test';
+
+// The collaborator's client served from a non-loopback origin (no secure context, so no Web Crypto), against
+// a small LAN server played by the test: it answers the routes the client uses and serves the built page with
+// the collaborator marker, as the owner's device does.
+
+const PORT = Number(process.env.DORVEN_PREVIEW_PORT ?? 4173);
+const ORIGINE = `http://lan.test:${PORT}`;
+const DIST = resolve(import.meta.dirname, '../../dist');
+const MARQUEUR = '<meta name="dorven-wifi-host" content="1">';
+/** A complete module1 record, as the owner's device would publish it. */
+function matiere(id: string, code: string, nom: string, version: number): Record<string, unknown> {
+  return {
+    id,
+    code_matiere: code,
+    matiere_serie: nom,
+    serie_bac: 'Terminale C (Maths-Physique)',
+    coefficient: 5,
+    chapitre_cle: 'Fonctions',
+    date_cible: '30/06/2027',
+    nb_chapitres: 8,
+    montant_attendu: 10000,
+    montant_verse: 5000,
+    reste_a_payer: 5000,
+    statut: 'Prioritaire',
+    version_enregistrement: version,
+  };
+}
+
+const TYPES: Record<string, string> = {
+  '.js': 'application/javascript',
+  '.css': 'text/css',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.woff2': 'font/woff2',
+};
+
+test.use({
+  viewport: { width: 375, height: 812 },
+  launchOptions: {
+    executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', `--host-resolver-rules=MAP lan.test 127.0.0.1`],
+  },
+});
+
+interface FauxServeur {
+  enLigne: boolean;
+  premierAcces: boolean;
+  /** Answers the next upsert with a 409 carrying this record. */
+  conflit: Record<string, unknown> | null;
+  tables: Record<string, Record<string, unknown>[]>;
+  mutations: Record<string, unknown>[];
+  connexions: Record<string, unknown>[];
+}
+
+async function installerServeur(page: Page): Promise<FauxServeur> {
+  const serveur: FauxServeur = {
+    enLigne: true,
+    premierAcces: true,
+    conflit: null,
+    tables: {
+      matieres_programme: [matiere('mat-1', 'MAT-2026-0001', 'Mathématiques', 2)],
+    },
+    mutations: [],
+    connexions: [],
+  };
+  const compte = () => ({
+    id: 'c1',
+    identifiant: 'tuteur1',
+    nom_complet: 'Awa Tuteur',
+    role: 'gestionnaire',
+  });
+  const json = (route: Route, corps: unknown, status = 200) =>
+    route.fulfill({ status, contentType: 'application/json', body: JSON.stringify(corps) });
+  await page.route(`${ORIGINE}/**`, async (route) => {
+    const url = new URL(route.request().url());
+    const chemin = url.pathname;
+    if (chemin.startsWith('/api/wifi/')) {
+      if (!serveur.enLigne) return route.abort('connectionrefused');
+      const corps = (route.request().postDataJSON() ?? {}) as Record<string, unknown>;
+      switch (chemin) {
+        case '/api/wifi/info':
+          return json(route, {
+            mode_principal: true,
+            app_nom: 'DORVEN',
+            structure_nom: 'Lycée Savorgnan',
+            revision: 1,
+          });
+        case '/api/wifi/rejoindre':
+          return corps.code === '042517'
+            ? json(route, {
+                ok: true,
+                identifiant: 'tuteur1',
+                nom_complet: 'Awa Tuteur',
+                role: 'gestionnaire',
+                premier_acces: serveur.premierAcces,
+                a_mot_de_passe: true,
+                sel_hex: '00112233445566778899aabbccddeeff',
+              })
+            : json(route, { ok: false, erreur: "Code d'invitation introuvable sur l'appareil maître." }, 404);
+        case '/api/wifi/login':
+          serveur.connexions.push(corps);
+          serveur.premierAcces = false;
+          return json(route, {
+            ok: true,
+            token: 'a'.repeat(64),
+            compte: compte(),
+            structure: {},
+            revision: 1,
+          });
+        case '/api/wifi/snapshot':
+          return json(route, {
+            ok: true,
+            revision: 1,
+            structure: {},
+            compte: compte(),
+            tables: serveur.tables,
+            tombstones: [],
+          });
+        case '/api/wifi/logout':
+          return json(route, { ok: true });
+        case '/api/wifi/mutate': {
+          serveur.mutations.push(corps);
+          if (serveur.conflit && corps.force !== true) {
+            const current = serveur.conflit;
+            serveur.conflit = null;
+            return json(
+              route,
+              {
+                ok: false,
+                conflit: true,
+                erreur: 'Conflit de version : cette fiche a été modifiée ailleurs.',
+                current,
+                revision: 2,
+              },
+              409,
+            );
+          }
+          return json(route, { ok: true, record: corps.record, revision: 2 });
+        }
+      }
+      return json(route, { ok: false, erreur: 'Route inconnue.' }, 404);
+    }
+    const fichier = chemin === '/' || !extname(chemin) ? 'index.html' : chemin.slice(1);
+    const octets = readFileSync(resolve(DIST, fichier));
+    if (fichier === 'index.html') {
+      return route.fulfill({
+        contentType: 'text/html',
+        body: octets.toString('utf8').replace('</head>', `${MARQUEUR}</head>`),
+      });
+    }
+    return route.fulfill({
+      contentType: TYPES[extname(fichier)] ?? 'application/octet-stream',
+      body: octets,
+    });
+  });
+  return serveur;
+}
+
+test.describe('le client du collaborateur', () => {
+  test('rejoint avec le code de son lien, personnalise ses accès sans Web Crypto, travaille hors ligne et arbitre un conflit', async ({
+    page,
+  }, info) => {
+    test.setTimeout(120_000);
+    const serveur = await installerServeur(page);
+    await page.goto(`${ORIGINE}/rejoindre-equipe?invite=042517`);
+    const ecran = page.getByTestId('ecran-rejoindre-equipe');
+    await expect(ecran).toBeVisible();
+    expect(
+      await page.evaluate(() => [isSecureContext, typeof crypto.subtle, typeof crypto.randomUUID]),
+    ).toEqual([false, 'undefined', 'undefined']);
+    await expect(page.getByTestId('wifi-input-code')).toHaveValue('042517');
+    await expect(ecran).toContainText('DORVEN Préparation Bac Pro · Lycée Savorgnan');
+    await page.screenshot({ path: info.outputPath('rejoindre-code-375.png'), fullPage: true });
+
+    await page.getByTestId('onglet-connexion-directe').click();
+    await expect(page.getByRole('heading', { name: 'Connexion collaborateur' })).toBeVisible();
+    await page.screenshot({ path: info.outputPath('connexion-directe-375.png'), fullPage: true });
+    await page.getByTestId('onglet-rejoindre-invite').click();
+
+    await page.getByTestId('btn-verifier-invitation-wifi').click();
+    await expect(page.getByTestId('info-rejoindre')).toHaveText(
+      'Invitation validée pour Awa Tuteur. Connectez-vous et personnalisez immédiatement votre mot de passe et votre PIN.',
+    );
+    await expect(page.getByTestId('wifi-login-identifiant')).toHaveValue('tuteur1');
+    await expect(page.getByTestId('btn-connexion-collaborateur-wifi')).toHaveText(
+      "Enregistrer mes accès et ouvrir l'application",
+    );
+    await page.screenshot({ path: info.outputPath('premier-acces-375.png'), fullPage: true });
+
+    // A personal PIN equal to the initial one is refused before anything is hashed.
+    await page.getByTestId('wifi-login-mdp').fill('initial1');
+    await page.getByTestId('wifi-login-pin').fill('111111');
+    await page.getByTestId('wifi-new-mdp').fill('personnel2');
+    await page.getByTestId('wifi-new-mdp-confirm').fill('personnel2');
+    await page.getByTestId('wifi-new-pin').fill('111111');
+    await page.getByTestId('wifi-new-pin-confirm').fill('111111');
+    await page.getByTestId('btn-connexion-collaborateur-wifi').click();
+    await expect(page.getByTestId('erreur-rejoindre')).toHaveText(
+      'Choisissez un PIN personnel différent du PIN initial.',
+    );
+    await page.getByTestId('wifi-new-pin').fill('222222');
+    await page.getByTestId('wifi-new-pin-confirm').fill('222222');
+
+    // Four derivations of 600,000 rounds run in plain script: the button shows its busy state and frames
+    // keep being painted meanwhile.
+    await page.evaluate(() => {
+      const bouton = document.querySelector('[data-testid="btn-connexion-collaborateur-wifi"]');
+      const suivi = { textes: [] as string[], imagesOccupe: 0 };
+      Object.assign(window, { __suivi: suivi });
+      if (!bouton) return;
+      new MutationObserver(() => suivi.textes.push(bouton.textContent ?? '')).observe(bouton, {
+        subtree: true,
+        childList: true,
+        characterData: true,
+      });
+      const boucle = () => {
+        if (!bouton.isConnected) return;
+        if ((bouton as HTMLButtonElement).disabled) suivi.imagesOccupe += 1;
+        requestAnimationFrame(boucle);
+      };
+      requestAnimationFrame(boucle);
+    });
+    await page.getByTestId('btn-connexion-collaborateur-wifi').click();
+    await expect(page.getByTestId('banniere-wifi-secondaire')).toBeVisible({ timeout: 60_000 });
+    const suivi = await page.evaluate(
+      () => (window as unknown as { __suivi: { textes: string[]; imagesOccupe: number } }).__suivi,
+    );
+    expect(suivi.textes).toContain('Authentification sécurisée...');
+    expect(suivi.imagesOccupe).toBeGreaterThan(2);
+    const connexion = serveur.connexions[0] ?? {};
+    expect(connexion).toMatchObject({
+      identifiant: 'tuteur1',
+      code_invite: '042517',
+      device_label: 'Navigateur collaborateur',
+    });
+    for (const cle of [
+      'pin_hash_hex',
+      'mot_de_passe_hash_hex',
+      'nouveau_pin_hash_hex',
+      'nouveau_mdp_hash_hex',
+    ]) {
+      expect(String(connexion[cle])).toMatch(/^[0-9a-f]{64}$/);
+    }
+    expect(String(connexion.nouveau_sel_hex)).toMatch(/^[0-9a-f]{32}$/);
+    await expect(page.getByTestId('statut-wifi-secondaire')).toHaveText('Connecté au Wi-Fi équipe');
+    await expect(page.getByTestId('banniere-wifi-secondaire')).toContainText('Awa Tuteur (Gestionnaire)');
+    await page.screenshot({ path: info.outputPath('banniere-en-ligne-375.png') });
+
+    // Offline: a deletion is queued, shown as pending, and the record disappears at once.
+    serveur.enLigne = false;
+    await page.getByTestId('accueil-module1').click();
+    await page.getByRole('button', { name: 'Actions pour MAT-2026-0001' }).click();
+    await page.getByRole('button', { name: 'Ouvrir la fiche détaillée' }).click();
+    await page.getByRole('button', { name: 'Supprimer', exact: true }).click();
+    await page.getByRole('alertdialog').getByRole('button', { name: 'Confirmer la suppression' }).click();
+    await expect(page.getByTestId('statut-wifi-secondaire')).toHaveText(
+      'Hors ligne (brouillons locaux actifs)',
+    );
+    await expect(page.getByTestId('compteur-brouillons-wifi')).toHaveText('· 1 opération(s) en attente');
+    await expect(page.getByRole('button', { name: 'Actions pour MAT-2026-0001' })).toHaveCount(0);
+    await page.screenshot({ path: info.outputPath('banniere-hors-ligne-375.png') });
+
+    serveur.enLigne = true;
+    await page.getByTestId('btn-sync-wifi-maintenant').click();
+    await expect(page.getByTestId('compteur-brouillons-wifi')).toHaveCount(0);
+    expect(serveur.mutations.at(-1)).toMatchObject({
+      type: 'delete',
+      table: 'matieres_programme',
+      id: 'mat-1',
+    });
+    serveur.tables.matieres_programme = [matiere('mat-2', 'MAT-2026-0002', 'Physique', 1)];
+
+    // A conflict: the owner changed the record meanwhile.
+    await page.getByTestId('btn-sync-wifi-maintenant').click();
+    await page.getByRole('button', { name: 'Actions pour MAT-2026-0002' }).click();
+    await page.getByRole('button', { name: 'Ouvrir la fiche détaillée' }).click();
+    await page.getByRole('button', { name: 'Modifier', exact: true }).click();
+    await page.getByLabel('Coefficient *', { exact: true }).fill('6');
+    serveur.conflit = { ...serveur.tables.matieres_programme[0], coefficient: 3, version_enregistrement: 2 };
+    await page.getByRole('button', { name: 'Mettre à jour' }).click();
+    const dialogue = page.getByTestId('modal-conflits-sync');
+    await expect(dialogue).toBeVisible();
+    await expect(dialogue).toContainText('Conflit Wi-Fi (HTTP 409)');
+    await expect(dialogue.locator('tr.dorven-conflit-differe')).toHaveText([/Coefficient\s*6\s*3/]);
+    await page.screenshot({ path: info.outputPath('conflit-375.png') });
+    await page.getByTestId('conflit-reporter').click();
+    await expect(dialogue).toHaveCount(0);
+    await page.getByTestId('btn-conflits-wifi').click();
+    await expect(dialogue).toBeVisible();
+    await page.getByTestId('conflit-garder-local').click();
+    await expect(dialogue).toHaveCount(0);
+    expect(serveur.mutations.at(-1)).toMatchObject({
+      force: true,
+      base_version: 2,
+      record: { coefficient: 6 },
+    });
+  });
+
+  test('ferme la session après 5 minutes sans saisie', async ({ page }) => {
+    test.setTimeout(90_000);
+    const serveur = await installerServeur(page);
+    serveur.premierAcces = false;
+    await page.clock.install();
+    await page.goto(`${ORIGINE}/rejoindre-equipe?invite=042517`);
+    await page.getByTestId('btn-verifier-invitation-wifi').click();
+    await page.getByTestId('wifi-login-mdp').fill('personnel2');
+    await page.getByTestId('wifi-login-pin').fill('222222');
+    await page.getByTestId('btn-connexion-collaborateur-wifi').click();
+    await expect(page.getByTestId('banniere-wifi-secondaire')).toBeVisible({ timeout: 60_000 });
+
+    await page.clock.runFor(4 * 60_000);
+    await expect(page.getByTestId('banniere-wifi-secondaire')).toBeVisible();
+    await page.mouse.click(10, 400);
+    await page.clock.runFor(4 * 60_000);
+    await expect(page.getByTestId('banniere-wifi-secondaire')).toBeVisible();
+    await page.clock.runFor(75_000);
+    await expect(page.getByTestId('erreur-rejoindre')).toHaveText(
+      "Session Wi-Fi expirée après 5 minutes d'inactivité.",
+    );
+    expect(await page.evaluate(() => sessionStorage.getItem('dorven-wifi-secondary-token'))).toBeNull();
+  });
+});

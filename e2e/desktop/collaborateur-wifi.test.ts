@@ -1,0 +1,346 @@
+import { chromium, type Browser, type Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { ApplicationBureau } from './application-bureau';
+import { attendre, type SessionWebDriver } from './webdriver';
+
+// The whole loop for real: the owner's window shares its data, and Chromium plays the collaborators from a
+// name mapped to 127.0.0.1, so that their page runs outside a secure context as on a phone on the LAN.
+
+const OUTILS = `
+  window.__essai = {
+    el: (sel) => document.querySelector(sel.startsWith('#') || sel.startsWith('[') || sel.startsWith('button') ? sel : '[data-testid="' + sel + '"]'),
+    saisir(sel, valeur) {
+      const el = this.el(sel);
+      const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+      Object.getOwnPropertyDescriptor(proto, 'value').set.call(el, valeur);
+      el.dispatchEvent(new Event('input', { bubbles: true }));
+      el.dispatchEvent(new Event('change', { bubbles: true }));
+    },
+    cliquer(sel) { this.el(sel).click(); },
+    texte(sel) { const el = this.el(sel); return el ? el.textContent : null; },
+  };
+  return true;`;
+
+const LIRE_TABLE = `
+  const [table, fin] = arguments;
+  const ouverture = indexedDB.open('dorven_com_dorven_preparation_bac');
+  ouverture.onerror = () => fin(null);
+  ouverture.onsuccess = () => {
+    const lecture = ouverture.result.transaction(table).objectStore(table).getAll();
+    lecture.onsuccess = () => { ouverture.result.close(); fin(lecture.result); };
+    lecture.onerror = () => fin(null);
+  };`;
+
+const OBJET_M1 = 'Matière / Chapitre Bac';
+
+const MATIERE = (nom: string) => ({
+  'Matière Terminale *': nom,
+  'Coefficient *': '3',
+  'Chapitre prioritaire *': 'Premier chapitre',
+  'Total chapitres *': '6',
+  'Coût annales / livres (FCFA) *': '1000',
+  'Déjà acheté (FCFA) *': '500',
+});
+
+function etapes() {
+  const debut = Date.now();
+  return async <T>(nom: string, action: () => Promise<T>): Promise<T> => {
+    try {
+      return await action();
+    } catch (erreur) {
+      throw new Error(`${nom} (après ${Date.now() - debut} ms) : ${String(erreur)}`);
+    }
+  };
+}
+
+describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateurs des collaborateurs", () => {
+  let application: ApplicationBureau;
+  let proprietaire: SessionWebDriver;
+  let navigateur: Browser;
+  let port = 0;
+  const codes: Record<string, string> = {};
+  const etape = etapes();
+  const js = <T>(corps: string) => proprietaire.executer<T>(`return (function(){ ${corps} })();`);
+  const jsAttendu = (corps: string, delai = 20_000) => attendre(() => js<boolean>(corps), delai);
+
+  async function lireTable(table: string): Promise<Record<string, unknown>[]> {
+    return (await proprietaire.executerAsync<Record<string, unknown>[] | null>(LIRE_TABLE, table)) ?? [];
+  }
+
+  async function basculerPartage(attendu: 'actif' | 'arrete'): Promise<void> {
+    await jsAttendu("return !!__essai.el('btn-toggle-wifi') && !__essai.el('btn-toggle-wifi').disabled;");
+    await js("__essai.cliquer('btn-toggle-wifi'); return true;");
+    const badge = await attendre(async () => {
+      const texte = await js<string | null>("return __essai.texte('badge-serveur-wifi');");
+      return attendu === 'actif'
+        ? texte?.startsWith('Actif · http://')
+          ? texte
+          : null
+        : texte === 'Serveur Wi-Fi arrêté';
+    });
+    // The server reports the machine's LAN address; only its port is kept, reached through lan.test.
+    if (attendu === 'actif') port = Number(/:(\d+)$/.exec(String(badge))?.[1]);
+  }
+
+  async function creerCollaborateur(identifiant: string, role: string): Promise<string> {
+    const avant = await js<string | null>("return __essai.texte('code-invitation-genere');");
+    await jsAttendu("return !__essai.el('btn-creer-collab').disabled;");
+    await js(`
+      __essai.saisir('collab-nom', 'Awa ${identifiant}');
+      __essai.saisir('collab-id', '${identifiant}');
+      __essai.saisir('collab-mdp', 'initial1');
+      __essai.saisir('collab-pin', '111111');
+      __essai.saisir('collab-role', '${role}');
+      return true;`);
+    await js("__essai.cliquer('btn-creer-collab'); return true;");
+    return attendre(async () => {
+      const code = await js<string | null>("return __essai.texte('code-invitation-genere');");
+      return code && code !== avant ? code : null;
+    }, 60_000).then(String);
+  }
+
+  async function ouvrirModuleProprietaire(id: string): Promise<void> {
+    await js(`__essai.cliquer('nav-${id}'); return true;`);
+    await jsAttendu(`return !!__essai.el('ecran-module-${id}');`);
+  }
+
+  async function enregistrerProprietaire(valeurs: Record<string, string>, edition: boolean): Promise<void> {
+    const saisies = Object.entries(valeurs)
+      .map(([cle, v]) => `__essai.saisir('#f-${cle}', ${JSON.stringify(v)});`)
+      .join('\n');
+    await js(`${saisies} return true;`);
+    await js(`document.querySelector('form.dorven-formulaire').requestSubmit(); return true;`);
+    await jsAttendu(`return !document.querySelector('form.dorven-formulaire');`);
+    void edition;
+  }
+
+  async function rejoindre(page: Page, identifiant: string): Promise<void> {
+    await page.goto(`http://lan.test:${port}/rejoindre-equipe?invite=${codes[identifiant]}`);
+    expect(await page.evaluate(() => isSecureContext)).toBe(false);
+    await expect.poll(() => page.getByTestId('wifi-input-code').inputValue()).toBe(codes[identifiant]);
+    // The code can show on the owner's screen a moment before the server holds it.
+    await attendre(
+      async () => {
+        await page.getByTestId('btn-verifier-invitation-wifi').click();
+        await page.getByTestId('info-rejoindre').or(page.getByTestId('erreur-rejoindre')).first().waitFor();
+        return page.getByTestId('info-rejoindre').isVisible();
+      },
+      30_000,
+      500,
+    );
+    await page.getByTestId('wifi-login-mdp').fill('initial1');
+    await page.getByTestId('wifi-login-pin').fill('111111');
+    await page.getByTestId('wifi-new-mdp').fill('personnel2');
+    await page.getByTestId('wifi-new-mdp-confirm').fill('personnel2');
+    await page.getByTestId('wifi-new-pin').fill('222222');
+    await page.getByTestId('wifi-new-pin-confirm').fill('222222');
+    await page.getByTestId('btn-connexion-collaborateur-wifi').click();
+    await page.getByTestId('banniere-wifi-secondaire').waitFor({ timeout: 60_000 });
+  }
+
+  async function creerMatiere(page: Page, nom: string): Promise<void> {
+    await page.getByRole('button', { name: `Ajouter ${OBJET_M1}` }).click();
+    for (const [libelle, valeur] of Object.entries(MATIERE(nom))) {
+      await page.getByLabel(libelle, { exact: true }).fill(valeur);
+    }
+    await page.getByRole('button', { name: 'Enregistrer', exact: true }).click();
+    await page.locator('form.dorven-formulaire').waitFor({ state: 'detached' });
+  }
+
+  async function ouvrirFiche(page: Page, nom: string): Promise<void> {
+    await page.getByRole('row').filter({ hasText: nom }).getByRole('button', { name: 'Ouvrir' }).click();
+  }
+
+  let tuteur: Page;
+
+  beforeAll(async () => {
+    application = await ApplicationBureau.demarrer();
+    proprietaire = await application.lancer();
+    await proprietaire.redimensionner(1280, 900);
+    navigateur = await chromium.launch({
+      executablePath: '/usr/bin/chromium',
+      args: ['--no-sandbox', '--disable-gpu', '--host-resolver-rules=MAP lan.test 127.0.0.1'],
+    });
+    await etape('propriétaire, partage et deux collaborateurs', async () => {
+      await jsAttendu('return !!document.querySelector(\'[data-testid="ecran-initialisation"]\');');
+      await proprietaire.executer(OUTILS);
+      await js(
+        "__essai.saisir('champ-identifiant', 'Awa'); __essai.saisir('champ-pin', '123456'); return true;",
+      );
+      await js("__essai.cliquer('bouton-creer-proprietaire'); return true;");
+      await jsAttendu("return !!__essai.el('nav-equipe');", 60_000);
+      await js("__essai.cliquer('nav-equipe'); return true;");
+      await basculerPartage('actif');
+      codes.tuteur1 = await creerCollaborateur('tuteur1', 'gestionnaire');
+      codes.lecteur1 = await creerCollaborateur('lecteur1', 'lecteur');
+    });
+  }, 180_000);
+
+  afterAll(async () => {
+    await navigateur?.close().catch(() => undefined);
+    await proprietaire?.fermer().catch(() => undefined);
+    await application?.arreter();
+  });
+
+  it('un collaborateur rejoint avec son lien, personnalise ses accès, et les fiches passent dans les deux sens', async () => {
+    tuteur = await (await navigateur.newContext({ viewport: { width: 1280, height: 900 } })).newPage();
+    await etape('ralliement et premier accès', () => rejoindre(tuteur, 'tuteur1'));
+    await expect.poll(() => tuteur.getByRole('heading', { name: /^Tableau de bord/ }).count()).toBe(1);
+    await expect
+      .poll(() => tuteur.getByTestId('statut-wifi-secondaire').textContent())
+      .toBe('Connecté au Wi-Fi équipe');
+
+    await etape('fiche du collaborateur', async () => {
+      await tuteur.getByTestId('accueil-module1').click();
+      await creerMatiere(tuteur, 'Philosophie Tuteur');
+    });
+    // The collaborator's list shows the record as the server stored it.
+    await tuteur.getByRole('row').filter({ hasText: 'Philosophie Tuteur' }).waitFor();
+    await etape('arrivée dans la liste du propriétaire', async () => {
+      await ouvrirModuleProprietaire('module1');
+      await jsAttendu("return document.querySelector('main').textContent.includes('Philosophie Tuteur');");
+    });
+    await etape('fiche du propriétaire', async () => {
+      await js(`__essai.cliquer('button[aria-label="Ajouter ${OBJET_M1}"]'); return true;`);
+      await jsAttendu("return !!document.querySelector('form.dorven-formulaire');");
+      await enregistrerProprietaire(
+        {
+          matiere_serie: 'Chimie Maître',
+          coefficient: '2',
+          chapitre_cle: 'Oxydoréduction',
+          nb_chapitres: '5',
+          montant_attendu: '2000',
+          montant_verse: '0',
+        },
+        false,
+      );
+    });
+    await etape('arrivée chez le collaborateur au rafraîchissement suivant', () =>
+      tuteur.getByRole('row').filter({ hasText: 'Chimie Maître' }).waitFor({ timeout: 20_000 }),
+    );
+  }, 180_000);
+
+  it("un lecteur n'a aucune commande d'écriture et le serveur refuse son envoi forcé", async () => {
+    const page = await (await navigateur.newContext({ viewport: { width: 1280, height: 900 } })).newPage();
+    await etape('ralliement du lecteur', () => rejoindre(page, 'lecteur1'));
+    await page.getByTestId('accueil-module1').click();
+    await page.getByRole('row').filter({ hasText: 'Chimie Maître' }).waitFor();
+    expect(await page.getByRole('button', { name: `Ajouter ${OBJET_M1}` }).count()).toBe(0);
+    const refus = await page.evaluate(async () => {
+      const r = await fetch('/api/wifi/mutate', {
+        method: 'POST',
+        headers: {
+          'Content-Type': 'application/json',
+          Authorization: `Bearer ${sessionStorage.getItem('dorven-wifi-secondary-token') ?? ''}`,
+        },
+        body: JSON.stringify({
+          op_uuid: 'force-lecteur',
+          type: 'upsert',
+          table: 'matieres_programme',
+          record: { id: 'x' },
+        }),
+      });
+      return { statut: r.status, corps: (await r.json()) as Record<string, unknown> };
+    });
+    expect(refus).toEqual({
+      statut: 403,
+      corps: { ok: false, erreur: 'Rôle Lecteur : accès strictement en lecture seule.' },
+    });
+    await page.context().close();
+  }, 120_000);
+
+  it('hors ligne, trois changements attendent, la suppression est cachée, et tout arrive au retour du partage', async () => {
+    await etape('arrêt du partage', async () => {
+      await js("__essai.cliquer('nav-equipe'); return true;");
+      await basculerPartage('arrete');
+    });
+    await etape('trois changements hors ligne', async () => {
+      await creerMatiere(tuteur, 'Histoire Hors Ligne');
+      await ouvrirFiche(tuteur, 'Philosophie Tuteur');
+      await tuteur.getByRole('button', { name: 'Modifier', exact: true }).click();
+      await tuteur.getByLabel('Chapitre prioritaire *', { exact: true }).fill('Modifié hors ligne');
+      await tuteur.getByRole('button', { name: 'Mettre à jour' }).click();
+      await tuteur.locator('form.dorven-formulaire').waitFor({ state: 'detached' });
+      await ouvrirFiche(tuteur, 'Chimie Maître');
+      await tuteur.getByRole('button', { name: 'Supprimer', exact: true }).click();
+      await tuteur.getByRole('alertdialog').getByRole('button', { name: 'Confirmer la suppression' }).click();
+    });
+    await expect
+      .poll(() => tuteur.getByTestId('statut-wifi-secondaire').textContent())
+      .toBe('Hors ligne (brouillons locaux actifs)');
+    expect(await tuteur.getByTestId('compteur-brouillons-wifi').textContent()).toBe(
+      ' · 3 opération(s) en attente',
+    );
+    expect(await tuteur.getByRole('row').filter({ hasText: 'Chimie Maître' }).count()).toBe(0);
+
+    await etape('retour du partage', () => basculerPartage('actif'));
+    await etape('file vidée', () =>
+      tuteur.getByTestId('compteur-brouillons-wifi').waitFor({ state: 'detached', timeout: 30_000 }),
+    );
+    const lignes = await attendre(async () => {
+      const table = await lireTable('matieres_programme');
+      const noms = table.map((e) => e.matiere_serie);
+      return noms.includes('Histoire Hors Ligne') && !noms.includes('Chimie Maître') ? table : null;
+    }, 20_000);
+    expect(lignes?.find((e) => e.matiere_serie === 'Philosophie Tuteur')?.chapitre_cle).toBe(
+      'Modifié hors ligne',
+    );
+  }, 180_000);
+
+  it('un conflit : fenêtre avec les lignes différentes, « Reporter » le garde, la version locale gagne chez le propriétaire', async () => {
+    await etape('le collaborateur ouvre la fiche en modification', async () => {
+      await tuteur
+        .getByRole('row')
+        .filter({ hasText: 'Histoire Hors Ligne' })
+        .getByRole('button', { name: 'Modifier' })
+        .click();
+      await tuteur.getByLabel('Chapitre prioritaire *', { exact: true }).fill('Version du collaborateur');
+    });
+    await etape('le propriétaire modifie la même fiche', async () => {
+      await ouvrirModuleProprietaire('module1');
+      await jsAttendu("return document.querySelector('main').textContent.includes('Histoire Hors Ligne');");
+      await js(`
+        const ligne = [...document.querySelectorAll('tr')].find((l) => l.textContent.includes('Histoire Hors Ligne'));
+        ligne.querySelector('button[aria-label="Modifier"]').click();
+        return true;`);
+      await jsAttendu("return !!document.querySelector('#f-chapitre_cle');");
+      await enregistrerProprietaire({ chapitre_cle: 'Version du propriétaire' }, true);
+      // The owner's save publishes within the next pull; the server then holds the newer version.
+      await new Promise((fin) => setTimeout(fin, 3000));
+    });
+    await tuteur.getByRole('button', { name: 'Mettre à jour' }).click();
+    const dialogue = tuteur.getByTestId('modal-conflits-sync');
+    await dialogue.waitFor({ timeout: 20_000 });
+    expect(await dialogue.locator('tr.dorven-conflit-differe td:first-child').allTextContents()).toEqual([
+      'Chapitre prioritaire',
+    ]);
+    await tuteur.getByTestId('conflit-reporter').click();
+    await dialogue.waitFor({ state: 'detached' });
+    expect(await tuteur.getByTestId('btn-conflits-wifi').textContent()).toBe('1 conflit(s) à arbitrer');
+    await tuteur.getByTestId('btn-conflits-wifi').click();
+    await tuteur.getByTestId('conflit-garder-local').click();
+    await dialogue.waitFor({ state: 'detached' });
+    await attendre(async () => {
+      const table = await lireTable('matieres_programme');
+      return (
+        table.find((e) => e.matiere_serie === 'Histoire Hors Ligne')?.chapitre_cle ===
+        'Version du collaborateur'
+      );
+    }, 20_000);
+  }, 180_000);
+
+  it('la révocation par le propriétaire déconnecte le collaborateur avec son message', async () => {
+    await js("__essai.cliquer('nav-equipe'); return true;");
+    await jsAttendu(
+      "return [...document.querySelectorAll('tr')].some((l) => l.textContent.includes('(tuteur1)') && l.textContent.includes('Révoquer cet appareil'));",
+    );
+    await js(`
+      const ligne = [...document.querySelectorAll('tr')].find((l) => l.textContent.includes('(tuteur1)') && l.textContent.includes('Révoquer cet appareil'));
+      [...ligne.querySelectorAll('button')].find((b) => b.textContent.includes('Révoquer cet appareil')).click();
+      return true;`);
+    await tuteur.getByTestId('ecran-rejoindre-equipe').waitFor({ timeout: 20_000 });
+    expect(await tuteur.getByTestId('erreur-rejoindre').textContent()).toBe(
+      'Session révoquée par le Propriétaire.',
+    );
+  }, 60_000);
+});
