@@ -1,8 +1,9 @@
 // Hostile and busy clients of the LAN server benchmark (bench/lan.sh), on 127.0.0.1 only.
 //
 //   node bench/lan-clients.mjs slow PORT COUNT       holds COUNT connections, each sending one byte
-//                                                    of a head every second; prints "pret" once
-//                                                    all are open, stops at end of input
+//                                                    of a head every second and reopened when the
+//                                                    server cuts it; prints "pret" once all are
+//                                                    open, stops at end of input
 //   node bench/lan-clients.mjs stall PORT COUNT      holds COUNT uploads stalled one byte short of
 //                                                    4 MiB; prints "pret", stops at end of input
 //   node bench/lan-clients.mjs mutate PORT TOKEN COUNT CONCURRENCY
@@ -32,25 +33,41 @@ async function openMany(count, prepare) {
   return sockets;
 }
 
-function untilEndOfInput(sockets, timers) {
+function untilEndOfInput(sockets, timers, current = () => sockets) {
   process.stdout.write('pret\n');
   process.stdin.resume();
   process.stdin.on('end', () => {
     timers.forEach(clearInterval);
-    sockets.forEach((socket) => socket.destroy());
+    for (const socket of current()) socket.destroy();
     process.exit(0);
   });
 }
 
 async function slow(count) {
   const head = 'GET /api/wifi/info HTTP/1.1\r\nX-Lent: ' + 'a'.repeat(10000);
-  const sockets = await openMany(count, () => {});
-  let sent = 0;
+  const sockets = new Set();
+  let stopping = false;
+  async function hold() {
+    const socket = await open();
+    socket.on('error', () => {});
+    socket.sent = 0;
+    sockets.add(socket);
+    socket.on('close', () => {
+      sockets.delete(socket);
+      if (!stopping) hold().catch(() => {});
+    });
+  }
+  for (let i = 0; i < count; i += 1) await hold();
   const timer = setInterval(() => {
-    for (const socket of sockets) if (!socket.destroyed) socket.write(head[sent % head.length]);
-    sent += 1;
+    for (const socket of sockets) {
+      socket.write(head[socket.sent % head.length]);
+      socket.sent += 1;
+    }
   }, 1000);
-  untilEndOfInput(sockets, [timer]);
+  process.stdin.on('end', () => {
+    stopping = true;
+  });
+  untilEndOfInput([], [timer], () => sockets);
 }
 
 async function stall(count) {
