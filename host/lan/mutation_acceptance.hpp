@@ -31,7 +31,7 @@ struct MutationAccepted {
     std::string table;
     std::string id;
     std::string op_uuid;
-    Json queued;
+    Json queued{nullptr};
 };
 // Its `op_uuid` was accepted before: nothing changed.
 struct MutationRepeated {};

@@ -123,7 +123,7 @@ void LanServer::run_loop(platform::Socket listener, PageSource pages, std::size_
         .connection_limits = m_runtime.options().connection_limits,
         .connection_cap = cap,
         .answer =
-            [this, &pages](HttpRequest request) {
+            [this, &pages](HttpRequest const& request) {
                 try {
                     HttpResponse const response = answer_request(request, m_runtime, pages);
                     return serialize_response(response, request.method == "HEAD"

@@ -214,12 +214,13 @@ Waker::Waker() : m_event(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 void Waker::notify() const {
     std::uint64_t const one = 1;
     // A full counter already means "wake up"; nothing else can go wrong worth reporting.
-    (void)!::write(m_event.descriptor(), &one, sizeof one);
+    [[maybe_unused]] ssize_t const written = ::write(m_event.descriptor(), &one, sizeof one);
 }
 
 void Waker::drain() const {
     std::uint64_t count = 0;
-    (void)!::read(m_event.descriptor(), &count, sizeof count);
+    // Nothing to read only means no notification was pending.
+    [[maybe_unused]] ssize_t const got = ::read(m_event.descriptor(), &count, sizeof count);
 }
 
 std::size_t raise_descriptor_limit() {
