@@ -2,7 +2,10 @@
 # LAN server benchmark: requests per second and latency percentiles of GET /api/wifi/info and of an
 # authenticated GET /api/wifi/snapshot holding 10,000 records, under many concurrent clients (wrk),
 # next to Debian's nginx serving the same two answers as static files on loopback. Both close the
-# connection after each answer, as the LAN server does. Measured and printed, never asserted.
+# connection after each answer, as the LAN server does. Then: GET /api/wifi/info again for both
+# while 1,000 slow clients hold connections open (one head byte a second); accepted changes per
+# second with 0 and with 10,000 changes pending; the server's resident memory while 128 uploads
+# stall one byte short of 4 MiB. Measured and printed, never asserted.
 #
 # LAN_BENCH_SECONDS (default 10), LAN_BENCH_CONNECTIONS (default 64), LAN_BENCH_RECORDS (10000).
 set -euo pipefail
@@ -21,7 +24,9 @@ done
 
 work=$(mktemp -d)
 nginx_pid=""
+clients_pid=""
 cleanup() {
+  [ -n "$clients_pid" ] && kill "$clients_pid" 2>/dev/null
   [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
   if [ -n "${HARNESS_PID:-}" ]; then
     exec {HARNESS[1]}>&- 2>/dev/null || true
@@ -114,3 +119,43 @@ report() { # label, LAN measure, nginx measure
 printf '%-34s %12s %10s %10s %10s %8s\n' "mesure" "requêtes/s" "p50" "p90" "p99" "non-2xx"
 report "info" "$lan_info" "$nginx_info"
 report "snapshot ($((snapshot_bytes / 1024)) Kio)" "$lan_snapshot" "$nginx_snapshot"
+
+# Hostile clients (bench/lan-clients.mjs) run until their input closes.
+start_clients() { # kind, port, count
+  rm -f "$work/clients-in" "$work/clients-out"
+  mkfifo "$work/clients-in"
+  node bench/lan-clients.mjs "$1" "$2" "$3" <"$work/clients-in" >"$work/clients-out" &
+  clients_pid=$!
+  exec {clients_in}>"$work/clients-in"
+  until grep -q pret "$work/clients-out" 2>/dev/null; do sleep 0.2; done
+}
+stop_clients() {
+  exec {clients_in}>&-
+  wait "$clients_pid" 2>/dev/null || true
+  clients_pid=""
+}
+rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$HARNESS_PID/status"; }
+
+start_clients slow "$port" 1000
+lan_info_slow=$(measure "$base/api/wifi/info")
+stop_clients
+start_clients slow "$nginx_port" 1000
+nginx_info_slow=$(measure "http://127.0.0.1:$nginx_port/api/wifi/info")
+stop_clients
+report "info, 1000 clients lents" "$lan_info_slow" "$nginx_info_slow"
+
+# Changes from 8 clients at once, each one journaled on disk before it is acknowledged.
+read -r empty_rate empty_failed < <(node bench/lan-clients.mjs mutate "$port" "$token" 500 8)
+node bench/lan-clients.mjs mutate "$port" "$token" 9500 8 || echo "banc LAN : remplissage de la file interrompu" >&2
+read -r full_rate full_failed < <(node bench/lan-clients.mjs mutate "$port" "$token" 500 8)
+printf '%-34s %12s %10s\n' "modifications acceptées" "par seconde" "refusées"
+printf '%-34s %12s %10s\n' "  file vide" "$empty_rate" "$empty_failed"
+printf '%-34s %12s %10s\n' "  10 000 en attente" "$full_rate" "$full_failed"
+
+rss_idle=$(rss_kib)
+start_clients stall "$port" 128
+sleep 2
+rss_stalled=$(rss_kib)
+stop_clients
+printf '%-34s %9s Kio\n' "mémoire résidente au repos" "$rss_idle"
+printf '%-34s %9s Kio\n' "  avec 128 envois bloqués" "$rss_stalled"

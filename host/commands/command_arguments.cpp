@@ -1,5 +1,7 @@
 #include "commands/command_arguments.hpp"
 
+#include "lan/json_values.hpp"
+
 namespace dorven::commands {
 
 CommandArguments::CommandArguments(std::string_view command, nlohmann::json object)
@@ -7,7 +9,9 @@ CommandArguments::CommandArguments(std::string_view command, nlohmann::json obje
 
 Result<CommandArguments> CommandArguments::parse(std::string_view command,
                                                  std::string_view json_text) {
-    auto object = nlohmann::json::parse(json_text, nullptr, /*allow_exceptions=*/false);
+    auto object = lan::nesting_within_limit(json_text)
+                      ? nlohmann::json::parse(json_text, nullptr, /*allow_exceptions=*/false)
+                      : nlohmann::json(nlohmann::json::value_t::discarded);
     if (!object.is_object())
         return Failure{"Commande " + std::string{command} +
                        " : les arguments doivent former un objet JSON"};

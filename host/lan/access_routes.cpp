@@ -30,8 +30,18 @@ bool has_password(Json const& account) {
 
 std::string wait_message(std::string_view start, std::uint64_t wait_ms) {
     std::uint64_t const seconds = seconds_to_wait(wait_ms);
+    if (seconds > 120) {
+        std::uint64_t const minutes = (seconds + 59) / 60;
+        return std::string{start} + " Réessayez dans " + std::to_string(minutes) + " minutes.";
+    }
     return std::string{start} + " Réessayez dans " + std::to_string(seconds) +
            (seconds > 1 ? " secondes." : " seconde.");
+}
+
+// The key of the fast login throttle: a wrong PIN typed on one device must not lock the account's
+// owner out on another.
+std::string login_attempt_key(std::string const& identifier, std::string const& peer) {
+    return identifier + '\n' + peer;
 }
 
 // Steps 3 to 5 of a login: the secrets match and, at the first access, new ones are given.
@@ -73,6 +83,9 @@ HttpResponse join_route(HttpRequest const& request, ApiContext& context) {
     if (std::uint64_t const wait = state.join_failures.wait_ms(request.peer, context.now_ms))
         return refusal(
             429, wait_message("Trop de codes d'invitation erronés depuis cet appareil.", wait));
+    if (std::uint64_t const wait = state.wrong_codes.wait_ms({}, context.now_ms))
+        return refusal(429,
+                       wait_message("Trop de codes d'invitation erronés sur le réseau.", wait));
     Json const body = parse_body_object(request.body);
     std::string const code{trim(text_member(body, "code"))};
     Json* invitation = nullptr;
@@ -84,6 +97,7 @@ HttpResponse join_route(HttpRequest const& request, ApiContext& context) {
     }
     if (invitation == nullptr) {
         state.join_failures.record_failure(request.peer, context.now_ms);
+        state.wrong_codes.record_failure({}, context.now_ms);
         return refusal(404, "Code d'invitation introuvable sur l'appareil maître.");
     }
     std::string const status = text_member(*invitation, "statut");
@@ -114,9 +128,10 @@ HttpResponse join_route(HttpRequest const& request, ApiContext& context) {
     if (!is_active_account(*account))
         return refusal(403, "Ce compte collaborateur a été révoqué.");
 
+    // A success does not clear the peer's count: an insider holding one live code could otherwise
+    // reset it between guesses.
     (*invitation)["statut"] = "reservee";
     state.invitations_dirty = true;
-    state.join_failures.record_success(request.peer);
     return json_response(200, Json{{"ok", true},
                                    {"identifiant", text_member(*account, "identifiant")},
                                    {"nom_complet", text_member(*account, "nom_complet")},
@@ -133,14 +148,21 @@ HttpResponse login_route(HttpRequest const& request, ApiContext& context) {
     auto const index = find_account_by_identifiant(state.comptes, identifier);
     if (!index)
         return refusal(401, "Identifiant introuvable sur l'appareil maître.");
-    if (std::uint64_t const wait = state.login_failures.wait_ms(identifier, context.now_ms))
+    std::string const attempt_key = login_attempt_key(identifier, request.peer);
+    if (std::uint64_t const wait = state.login_failures.wait_ms(attempt_key, context.now_ms))
         return refusal(429,
                        wait_message("Trop de tentatives de connexion pour cet identifiant.", wait));
+    if (std::uint64_t const wait = state.identifier_failures.wait_ms(identifier, context.now_ms))
+        return refusal(
+            429, wait_message("Trop de tentatives de connexion pour cet identifiant depuis une "
+                              "heure, tous appareils confondus.",
+                              wait));
     Json& account = state.comptes[*index];
     if (!is_active_account(account))
         return refusal(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
     if (auto refused = check_secrets(account, body)) {
-        state.login_failures.record_failure(identifier, context.now_ms);
+        state.login_failures.record_failure(attempt_key, context.now_ms);
+        state.identifier_failures.record_failure(identifier, context.now_ms);
         return std::move(*refused);
     }
     if (true_member(account, "premier_acces")) {
@@ -182,8 +204,9 @@ HttpResponse login_route(HttpRequest const& request, ApiContext& context) {
     session.derniere_activite_ms = context.now_ms;
     session.expire_le_ms = context.now_ms + limits::session_lifetime_ms;
     state.sessions.push_back(std::move(session));
-    state.login_failures.record_success(identifier);
-    context.save();
+    state.login_failures.record_success(attempt_key);
+    // A session not saved only fails to survive a restart; the collaborator then logs in again.
+    (void)context.save();
     return json_response(200, Json{{"ok", true},
                                    {"token", *token},
                                    {"compte", stripped_account(account)},
@@ -199,13 +222,13 @@ HttpResponse logout_route(HttpRequest const& request, ApiContext& context) {
                 session.revoquee = true;
         }
     }
-    context.save();
+    (void)context.save();
     return json_response(200, Json{{"ok", true}});
 }
 
 void revoke_from_owner(ApiContext& context, std::string const& token_or_digest) {
     revoke_sessions(context.state.sessions, token_or_digest);
-    context.save();
+    (void)context.save();
 }
 
 } // namespace dorven::lan

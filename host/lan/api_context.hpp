@@ -20,7 +20,10 @@ struct ApiContext {
     std::optional<std::string> const& data_folder;
     TokenSource const& tokens;
 
-    void save() const { save_state(state, data_folder); }
+    Status save() const { return save_state(state, data_folder); }
+    Status journal(Json const& queued, std::uint64_t revision) const {
+        return journal_change(state, data_folder, queued, revision);
+    }
 };
 
 } // namespace dorven::lan

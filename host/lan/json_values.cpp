@@ -4,9 +4,6 @@
 
 namespace dorven::lan {
 
-namespace {
-
-// Nesting depth of JSON text, counting brackets outside strings.
 bool nesting_within_limit(std::string_view text) {
     std::size_t depth = 0;
     bool in_string = false;
@@ -32,8 +29,6 @@ bool nesting_within_limit(std::string_view text) {
     }
     return true;
 }
-
-} // namespace
 
 std::string compact(Json const& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -94,6 +89,10 @@ Json parse_body_object(std::string_view body) {
 }
 
 std::optional<Json> parse_json(std::string_view text, std::string& cause) {
+    if (!nesting_within_limit(text)) {
+        cause = "imbrication de plus de " + std::to_string(limits::max_json_depth) + " niveaux";
+        return std::nullopt;
+    }
     try {
         return Json::parse(text);
     } catch (Json::exception const& error) {

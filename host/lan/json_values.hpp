@@ -35,7 +35,13 @@ Json const* member(Json const& object, std::string_view name);
 // the limit, counts as an empty object.
 Json parse_body_object(std::string_view body);
 
-// Parses JSON text; nothing on failure, with the parser's description in `cause`.
+// Whether JSON text nests no deeper than the limit, counting brackets outside strings. Every JSON
+// text the host parses is checked first: copying, comparing or writing out a deeper value would
+// recurse past the end of the stack.
+bool nesting_within_limit(std::string_view text);
+
+// Parses JSON text; nothing on failure, with the parser's description (or the nesting limit) in
+// `cause`.
 std::optional<Json> parse_json(std::string_view text, std::string& cause);
 
 } // namespace dorven::lan

@@ -21,7 +21,9 @@ std::string status_text(WifiRuntime& runtime) {
 Result<std::string> demarrer_serveur_wifi(WifiRuntime& runtime, assets::AssetTable const& assets,
                                           std::uint16_t port, std::string const& snapshot_json) {
     // An unreadable snapshot is not an error here: the server starts with the state it has.
-    Json const snapshot = Json::parse(snapshot_json, nullptr, false);
+    Json const snapshot = nesting_within_limit(snapshot_json)
+                              ? Json::parse(snapshot_json, nullptr, false)
+                              : Json(Json::value_t::discarded);
     if (!snapshot.is_discarded()) {
         runtime.with_api_context([&](ApiContext& context) {
             apply_snapshot(context.state, snapshot);
@@ -38,7 +40,7 @@ Result<std::string> demarrer_serveur_wifi(WifiRuntime& runtime, assets::AssetTab
 }
 
 void arreter_serveur_wifi(WifiRuntime& runtime) {
-    runtime.running().store(false);
+    runtime.server().stop();
 }
 
 std::string etat_serveur_wifi(WifiRuntime& runtime) {

@@ -12,21 +12,43 @@ inline constexpr std::uint16_t default_port = 47820;
 inline constexpr std::uint16_t extra_ports_tried = 9;
 inline constexpr std::uint16_t highest_port_tried = 65534;
 
-// Accept loop: how long one wait for a pending connection lasts (also the longest delay before a
-// stop is noticed), and the pause after an accept failure other than "nothing pending".
-inline constexpr int accept_poll_ms = 30;
+// Accept loop: the pause after an accept failure other than "nothing pending" (no descriptor
+// left, for instance), during which the listening socket is not watched.
 inline constexpr int accept_failure_pause_ms = 60;
 
-// One connection: each read and each write gives up after this long.
+// One connection: each wait for the peer to send or take bytes gives up after this long.
 inline constexpr int io_timeout_ms = 5000;
+// The whole head and body of a request must arrive within this, however the bytes trickle in.
+inline constexpr int request_deadline_ms = 10'000;
+// The whole answer must be taken by the peer within this; a snapshot of several megabytes over a
+// weak Wi-Fi link still fits.
+inline constexpr int answer_deadline_ms = 60'000;
+// After a stop, connections in progress may finish for this long; then they are closed, so that
+// stopping and quitting never wait on a client.
+inline constexpr int stop_grace_ms = 500;
+// Simultaneous connections; beyond this (or beyond the descriptors the process may open, less a
+// reserve for the state file and the window) a new connection is closed at once.
+inline constexpr std::size_t max_connections = 4096;
+inline constexpr std::size_t reserved_descriptors = 64;
+// Bytes of requests being received, all connections together. A connection holding less than
+// `free_request_bytes` may always read (small requests always get through); beyond that it reads
+// only while the total is below `max_buffered_request_bytes`, so stalled uploads cannot take
+// memory without bound.
+inline constexpr std::size_t free_request_bytes = 8192;
+inline constexpr std::size_t max_buffered_request_bytes = std::size_t{64} * 1024 * 1024;
+// Threads running the routes (the connections themselves are watched by one thread).
+inline constexpr std::size_t route_threads = 4;
 inline constexpr std::size_t read_chunk_bytes = 4096;
 // Reading stops once more than this many bytes have arrived without the empty line ending the head.
 inline constexpr std::size_t max_head_bytes = 65535;
 // A larger declared body length is cut to this.
 inline constexpr std::size_t max_body_bytes = std::size_t{4} * 1024 * 1024;
-// Request bodies nested deeper than this are treated as malformed, so that writing them back out
-// later can never exhaust the stack.
+// JSON nested deeper than this (request bodies, snapshots, the state file) is treated as
+// malformed, so that copying or writing it out later can never exhaust the stack.
 inline constexpr std::size_t max_json_depth = 256;
+
+// Versions and revisions the page can represent exactly (2^53 - 1, a JavaScript safe integer).
+inline constexpr std::uint64_t max_version = (std::uint64_t{1} << 53) - 1;
 
 // Sessions.
 inline constexpr std::uint64_t session_lifetime_ms = 86'400'000;
@@ -37,13 +59,30 @@ inline constexpr std::size_t device_label_chars = 80;
 // Operation ids remembered for idempotence.
 inline constexpr std::size_t remembered_op_uuids = 1000;
 
-// Slowing down guessing: after this many consecutive failures for one login identifier (or one
-// peer address at joining), each further attempt is refused for a delay that starts at
-// `throttle_first_delay_ms` and doubles with every further failure, up to `throttle_max_delay_ms`.
+// Slowing down guessing: after this many consecutive failures for one login identifier from one
+// peer address (or one peer address at joining), each further attempt is refused for a delay that
+// starts at `throttle_first_delay_ms` and doubles with every further failure, up to
+// `throttle_max_delay_ms`.
 inline constexpr std::uint32_t throttle_free_failures = 5;
 inline constexpr std::uint64_t throttle_first_delay_ms = 1000;
 inline constexpr std::uint64_t throttle_max_delay_ms = 300'000;
 // Peers tracked at joining; beyond this the entries no longer blocking anything are forgotten.
 inline constexpr std::size_t throttle_max_entries = 4096;
+// Ceilings over a sliding window that no spread of peer addresses escapes: wrong invitation codes
+// from all peers together (30 a minute leave a 6-digit code 450 guesses in its 15 minutes), and
+// failed logins of one identifier from all peers (100 an hour).
+inline constexpr std::uint32_t wrong_codes_per_window = 30;
+inline constexpr std::uint64_t wrong_codes_window_ms = 60'000;
+inline constexpr std::uint32_t login_failures_per_window = 100;
+inline constexpr std::uint64_t login_failures_window_ms = 3'600'000;
+
+// What one server runs with; tests shorten the times and lower the connection cap.
+struct ConnectionLimits {
+    int io_timeout_ms = limits::io_timeout_ms;
+    int request_deadline_ms = limits::request_deadline_ms;
+    int answer_deadline_ms = limits::answer_deadline_ms;
+    int stop_grace_ms = limits::stop_grace_ms;
+    std::size_t max_connections = limits::max_connections;
+};
 
 } // namespace dorven::lan::limits

@@ -23,40 +23,41 @@ void remove_tombstones(Json& tombstones, std::string const& table, std::string c
     tombstones = std::move(kept);
 }
 
-// What every accepted change leaves behind: the collaborators' copy is stale, the id is
-// remembered, the change waits for the owner's pull, and the revision moves on.
-void record_acceptance(WifiState& state, std::string const& op_uuid, Json queued) {
-    ++state.tables_generation;
-    state.applied_op_uuids.push_back(op_uuid);
-    state.pending_mutations.push_back(std::move(queued));
-    ++state.revision;
-}
-
-MutationOutcome accept_upsert(WifiState& state, MutationWifi const& mutation, Actor const& actor,
-                              std::uint64_t now_ms) {
+MutationOutcome accept_upsert(WifiState const& state, MutationWifi const& mutation,
+                              Actor const& actor, std::uint64_t now_ms) {
     if (!mutation.record)
         return invalid("Enregistrement manquant.");
     if (mutation.id.empty())
         return invalid("Identifiant d'enregistrement manquant.");
-    if (!state.tables.contains(mutation.table))
-        state.tables[mutation.table] = Json::array();
-    Json& records = state.tables[mutation.table];
-    if (!records.is_array())
+    if (mutation.base_version_out_of_range)
+        return invalid(version_out_of_range_message);
+    Json const* records = member(state.tables, mutation.table);
+    if (records != nullptr && !records->is_array())
         return invalid("Table inutilisable sur l'appareil maître.");
-    auto const found = std::find_if(records.begin(), records.end(), [&](Json const& record) {
-        return text_member_equals(record, "id", mutation.id);
-    });
+    Json const* found = nullptr;
+    if (records != nullptr) {
+        auto const match = std::find_if(records->begin(), records->end(), [&](Json const& record) {
+            return text_member_equals(record, "id", mutation.id);
+        });
+        if (match != records->end())
+            found = &*match;
+    }
 
     std::string const now = iso_utc_text(now_ms);
     std::uint64_t version = 1;
     std::string created = now;
-    if (found != records.end()) {
+    if (found != nullptr) {
         std::uint64_t const current =
             non_negative_integer_member(*found, "version_enregistrement").value_or(1);
         auto const base = mutation.base_version;
         if (base && !mutation.force && current > *base)
             return MutationConflict{*found};
-        version = std::max(current, base.value_or(current)) + 1;
+        std::uint64_t const latest = std::max(current, base.value_or(current));
+        // The next version must stay one the page can hold; a wrapped one would let stale edits
+        // pass without conflict.
+        if (latest >= limits::max_version)
+            return invalid(version_out_of_range_message);
+        version = latest + 1;
         if (Json const* stored = member(*found, "cree_le");
             stored != nullptr && stored->is_string())
             created = stored->get<std::string>();
@@ -68,43 +69,31 @@ MutationOutcome accept_upsert(WifiState& state, MutationWifi const& mutation, Ac
     record["cree_le"] = created;
     record["modifie_le"] = now;
     record["est_formation"] = false;
-    if (found != records.end())
-        *found = record;
-    else
-        records.push_back(record);
-
-    remove_tombstones(state.tombstones, mutation.table, mutation.id);
-    record_acceptance(state, mutation.op_uuid,
-                      Json{{"op_uuid", mutation.op_uuid},
+    MutationAccepted accepted;
+    accepted.queued = Json{{"op_uuid", mutation.op_uuid},
                            {"type", "upsert"},
                            {"table", mutation.table},
                            {"record", record},
-                           {"utilisateur", actor.utilisateur}});
-    // Only an accepted upsert shortens the remembered ids; a deletion leaves that to the next one.
-    while (state.applied_op_uuids.size() > limits::remembered_op_uuids)
-        state.applied_op_uuids.pop_front();
-    return MutationAccepted{std::move(record)};
+                           {"utilisateur", actor.utilisateur}};
+    accepted.record = std::move(record);
+    return accepted;
 }
 
-MutationOutcome accept_deletion(WifiState& state, MutationWifi const& mutation, Actor const& actor,
+MutationOutcome accept_deletion(MutationWifi const& mutation, Actor const& actor,
                                 std::uint64_t now_ms) {
     if (mutation.id.empty())
         return invalid("Identifiant à supprimer manquant.");
-    // A missing table is not created.
-    if (state.tables.contains(mutation.table))
-        remove_records_with_id(state.tables[mutation.table], mutation.id);
-    remove_tombstones(state.tombstones, mutation.table, mutation.id);
-    state.tombstones.push_back(Json{{"table", mutation.table},
-                                    {"id", mutation.id},
-                                    {"deleted_at", iso_utc_text(now_ms)},
-                                    {"deleted_by", actor.utilisateur}});
-    record_acceptance(state, mutation.op_uuid,
-                      Json{{"op_uuid", mutation.op_uuid},
+    MutationAccepted accepted;
+    accepted.tombstone = Json{{"table", mutation.table},
+                              {"id", mutation.id},
+                              {"deleted_at", iso_utc_text(now_ms)},
+                              {"deleted_by", actor.utilisateur}};
+    accepted.queued = Json{{"op_uuid", mutation.op_uuid},
                            {"type", "delete"},
                            {"table", mutation.table},
                            {"id", mutation.id},
-                           {"utilisateur", actor.utilisateur}});
-    return MutationAccepted{std::nullopt};
+                           {"utilisateur", actor.utilisateur}};
+    return accepted;
 }
 
 } // namespace
@@ -116,7 +105,7 @@ Actor actor_of(Json const& account) {
                  role_of(account, "lecteur")};
 }
 
-MutationOutcome accept(WifiState& state, MutationWifi const& mutation, Actor const& actor,
+MutationOutcome decide(WifiState const& state, MutationWifi const& mutation, Actor const& actor,
                        std::uint64_t now_ms) {
     if (actor.role == "lecteur")
         return MutationRefused{RefusalKind::forbidden,
@@ -130,15 +119,57 @@ MutationOutcome accept(WifiState& state, MutationWifi const& mutation, Actor con
     if (std::find(state.applied_op_uuids.begin(), state.applied_op_uuids.end(), mutation.op_uuid) !=
         state.applied_op_uuids.end())
         return MutationRepeated{};
-    switch (mutation.type) {
-    case MutationType::upsert:
-        return accept_upsert(state, mutation, actor, now_ms);
-    case MutationType::deletion:
-        return accept_deletion(state, mutation, actor, now_ms);
-    case MutationType::unknown:
-        break;
+    MutationOutcome outcome = invalid("Type de mutation inconnu.");
+    if (mutation.type == MutationType::upsert)
+        outcome = accept_upsert(state, mutation, actor, now_ms);
+    else if (mutation.type == MutationType::deletion)
+        outcome = accept_deletion(mutation, actor, now_ms);
+    if (auto* accepted = std::get_if<MutationAccepted>(&outcome)) {
+        accepted->table = mutation.table;
+        accepted->id = mutation.id;
+        accepted->op_uuid = mutation.op_uuid;
     }
-    return invalid("Type de mutation inconnu.");
+    return outcome;
+}
+
+void apply_accepted(WifiState& state, MutationAccepted const& accepted) {
+    if (accepted.record) {
+        if (!state.tables.contains(accepted.table))
+            state.tables[accepted.table] = Json::array();
+        Json& records = state.tables[accepted.table];
+        auto const found = std::find_if(records.begin(), records.end(), [&](Json const& record) {
+            return text_member_equals(record, "id", accepted.id);
+        });
+        if (found != records.end())
+            *found = *accepted.record;
+        else
+            records.push_back(*accepted.record);
+        remove_tombstones(state.tombstones, accepted.table, accepted.id);
+    } else {
+        // A missing table is not created.
+        if (state.tables.contains(accepted.table))
+            remove_records_with_id(state.tables[accepted.table], accepted.id);
+        remove_tombstones(state.tombstones, accepted.table, accepted.id);
+        if (accepted.tombstone)
+            state.tombstones.push_back(*accepted.tombstone);
+    }
+    ++state.tables_generation;
+    state.applied_op_uuids.push_back(accepted.op_uuid);
+    state.pending_mutations.push_back(accepted.queued);
+    ++state.revision;
+    // Only an accepted upsert shortens the remembered ids; a deletion leaves that to the next one.
+    if (accepted.record) {
+        while (state.applied_op_uuids.size() > limits::remembered_op_uuids)
+            state.applied_op_uuids.pop_front();
+    }
+}
+
+MutationOutcome accept(WifiState& state, MutationWifi const& mutation, Actor const& actor,
+                       std::uint64_t now_ms) {
+    MutationOutcome outcome = decide(state, mutation, actor, now_ms);
+    if (auto const* accepted = std::get_if<MutationAccepted>(&outcome))
+        apply_accepted(state, *accepted);
+    return outcome;
 }
 
 } // namespace dorven::lan

@@ -11,7 +11,7 @@
 
 // Whether a collaborator's change enters the server's copy: the role rules, completeness,
 // idempotence on `op_uuid`, the version-conflict rule, and what an accepted change leaves in the
-// state. No I/O: the route saves the state and writes the answer.
+// state. No I/O: the route records the change durably and writes the answer.
 namespace dorven::lan {
 
 // The account a change is made by.
@@ -22,10 +22,16 @@ struct Actor {
 
 Actor actor_of(Json const& account);
 
-// Taken into the tables, the markers and the queue, with the revision raised. `record` is the
-// record as stored (upserts only).
+// To be taken into the tables, the markers and the queue, with the revision raised. `record` is
+// the record as stored (upserts only), `tombstone` the marker a deletion leaves, `queued` the
+// entry waiting for the owner's pull.
 struct MutationAccepted {
     std::optional<Json> record;
+    std::optional<Json> tombstone;
+    std::string table;
+    std::string id;
+    std::string op_uuid;
+    Json queued{nullptr};
 };
 // Its `op_uuid` was accepted before: nothing changed.
 struct MutationRepeated {};
@@ -43,11 +49,18 @@ struct MutationRefused {
 using MutationOutcome =
     std::variant<MutationAccepted, MutationRepeated, MutationConflict, MutationRefused>;
 
+inline constexpr std::string_view version_out_of_range_message =
+    "Numéro de version hors limites (au plus 9007199254740991).";
 inline constexpr std::string_view version_conflict_message =
     "Conflit de version : cette fiche a été modifiée ailleurs.";
 
-// Checks, in this order: the role, the table and `op_uuid`, a repeat, then the change itself; an
-// accepted change is applied to `state` at once.
+// Checks, in this order: the role, the table and `op_uuid`, a repeat, then the change itself.
+// Changes nothing: the route first makes an accepted change durable, then applies it.
+MutationOutcome decide(WifiState const& state, MutationWifi const& mutation, Actor const& actor,
+                       std::uint64_t now_ms);
+void apply_accepted(WifiState& state, MutationAccepted const& accepted);
+
+// `decide`, then `apply_accepted` when accepted.
 MutationOutcome accept(WifiState& state, MutationWifi const& mutation, Actor const& actor,
                        std::uint64_t now_ms);
 

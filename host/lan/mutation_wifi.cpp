@@ -1,5 +1,7 @@
 #include "lan/mutation_wifi.hpp"
 
+#include "lan/limits.hpp"
+
 namespace dorven::lan {
 
 namespace {
@@ -30,6 +32,10 @@ MutationWifi parse_mutation(std::string_view body) {
         mutation.id = text_member(object, "id");
     }
     mutation.base_version = non_negative_integer_member(object, "base_version");
+    if (mutation.base_version && *mutation.base_version > limits::max_version) {
+        mutation.base_version.reset();
+        mutation.base_version_out_of_range = true;
+    }
     mutation.force = true_member(object, "force");
     return mutation;
 }

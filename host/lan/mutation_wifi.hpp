@@ -24,6 +24,8 @@ struct MutationWifi {
     std::string id;
     // Upsert: the version the browser's edit started from, when it is a non-negative integer.
     std::optional<std::uint64_t> base_version;
+    // Upsert: `base_version` is an integer beyond what the page can represent (2^53 - 1).
+    bool base_version_out_of_range = false;
     // Upsert: overwrite despite a newer version on the server (only the JSON value true).
     bool force = false;
 };

@@ -34,10 +34,14 @@ HttpResponse mutate_route(HttpRequest const& request, ApiContext& context) {
         return refusal(refused->status, refused->message);
     Actor const actor = actor_of(std::get<Json>(session));
     MutationOutcome const outcome =
-        accept(state, parse_mutation(request.body), actor, context.now_ms);
+        decide(state, parse_mutation(request.body), actor, context.now_ms);
 
     if (auto const* accepted = std::get_if<MutationAccepted>(&outcome)) {
-        context.save();
+        // Acknowledged only once durable: a change answered 200 must survive a crash, and one
+        // refused leaves nothing behind, so the collaborator's retry is not taken for a repeat.
+        if (!context.journal(accepted->queued, state.revision + 1))
+            return refusal(503, not_saved_message);
+        apply_accepted(state, *accepted);
         Json answer{{"ok", true}, {"revision", state.revision}};
         if (accepted->record)
             answer["record"] = *accepted->record;
@@ -69,9 +73,11 @@ std::string pull_mutations(ApiContext& context) {
         invitations_maj = state.invitations;
         state.invitations_dirty = false;
     }
-    // The queue is kept in the state file; it must not come back after a restart once pulled.
+    // The queue is kept in the state file and its journal; it must not come back after a restart
+    // once pulled. Should this write fail, the pull still hands them over (the page has them
+    // now), and a restart may hand them over once more.
     if (!mutations.empty())
-        context.save();
+        (void)context.save();
     return compact(Json{{"comptes_maj", std::move(comptes_maj)},
                         {"invitations_maj", std::move(invitations_maj)},
                         {"mutations", std::move(mutations)},

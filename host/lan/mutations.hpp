@@ -3,10 +3,15 @@
 #include "lan/api_context.hpp"
 
 #include <string>
+#include <string_view>
 
 // The collaborators' reads and writes of the server's copy, and the owner's pull of the accepted
 // changes.
 namespace dorven::lan {
+
+inline constexpr std::string_view not_saved_message =
+    "Modification non enregistrée : l'appareil maître n'a pas pu l'écrire sur son disque "
+    "(disque plein ou saturé). Réessayez dans un instant.";
 
 HttpResponse snapshot_route(HttpRequest const& request, ApiContext& context);
 HttpResponse mutate_route(HttpRequest const& request, ApiContext& context);

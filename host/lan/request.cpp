@@ -92,6 +92,7 @@ std::optional<RequestHead> parse_request_head(std::string_view head) {
     if (question != std::string_view::npos)
         result.query = std::string{target.substr(question + 1)};
 
+    std::optional<std::uint64_t> declared;
     for (std::size_t i = 1; i < all.size(); ++i) {
         std::string_view const line = all[i];
         if (line.empty())
@@ -105,8 +106,14 @@ std::optional<RequestHead> parse_request_head(std::string_view head) {
             if (auto token = bearer_from(value))
                 result.bearer_token = std::move(*token);
         } else if (name == "content-length") {
-            result.content_length = static_cast<std::size_t>(
-                std::min<std::uint64_t>(parse_content_length(value), limits::max_body_bytes));
+            std::uint64_t const length = parse_content_length(value);
+            if (declared && *declared != length)
+                result.ambiguous_length = true;
+            declared = length;
+            result.content_length =
+                static_cast<std::size_t>(std::min<std::uint64_t>(length, limits::max_body_bytes));
+        } else if (name == "transfer-encoding") {
+            result.ambiguous_length = true;
         }
     }
     return result;
@@ -133,6 +140,8 @@ RequestReader::Step RequestReader::after_head() {
     if (!head)
         return Step::abandon;
     m_head = std::move(*head);
+    if (m_head.ambiguous_length)
+        return Step::refuse;
     return m_buffer.size() - m_head_end >= m_head.content_length ? Step::complete : Step::read_more;
 }
 
@@ -163,7 +172,7 @@ std::optional<HttpRequest> read_request(std::string_view bytes) {
         step = reader.feed(bytes.substr(0, chunk));
         bytes.remove_prefix(chunk);
     }
-    if (step == RequestReader::Step::abandon)
+    if (step == RequestReader::Step::abandon || step == RequestReader::Step::refuse)
         return std::nullopt;
     return reader.take_request();
 }

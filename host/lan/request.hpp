@@ -26,6 +26,9 @@ struct RequestHead {
     std::string query;
     std::string bearer_token;
     std::size_t content_length = 0;
+    // Transfer-Encoding, or Content-Length headers that disagree: the body's end is ambiguous
+    // (RFC 9112, section 6.3) and the request is refused rather than guessed at.
+    bool ambiguous_length = false;
 };
 
 // The head (the bytes before the empty line). Nothing when the request line has fewer than two
@@ -40,7 +43,8 @@ std::uint64_t parse_content_length(std::string_view value);
 // fuzzed without a socket.
 class RequestReader {
 public:
-    enum class Step { read_more, complete, abandon };
+    // `refuse`: the head is readable but the request must be answered 400 (ambiguous length).
+    enum class Step { read_more, complete, abandon, refuse };
 
     // Adds bytes that arrived.
     Step feed(std::string_view bytes);
@@ -49,6 +53,8 @@ public:
     Step peer_stopped() const;
     // The request, once `complete` was answered.
     HttpRequest take_request();
+    // Bytes held so far.
+    std::size_t buffered_bytes() const { return m_buffer.size(); }
 
 private:
     Step after_head();

@@ -24,6 +24,8 @@ std::string_view reason_phrase(int status) {
         return "Too Many Requests"; // RFC 6585
     case 500:
         return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
     default:
         // A phrase for a status the server does not know would misdescribe it; RFC 9112 (section
         // 4) lets the phrase be empty, and clients go by the code alone.

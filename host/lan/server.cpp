@@ -1,14 +1,12 @@
 #include "lan/server.hpp"
 
+#include "lan/connection_loop.hpp"
 #include "lan/lan_address.hpp"
 #include "lan/limits.hpp"
-#include "lan/request.hpp"
 #include "lan/router.hpp"
 #include "lan/wifi_runtime.hpp"
-#include "platform/socket.hpp"
 
-#include <array>
-#include <chrono>
+#include <algorithm>
 #include <exception>
 
 namespace dorven::lan {
@@ -42,17 +40,22 @@ std::vector<std::uint16_t> candidate_ports(std::uint16_t requested) {
 LanServer::LanServer(WifiRuntime& runtime) : m_runtime(runtime) {}
 
 LanServer::~LanServer() {
-    wait_for_accept_loop();
-    wait_for_connections();
+    stop();
+    std::lock_guard const guard{m_start_lock};
+    if (m_loop_thread.joinable())
+        m_loop_thread.join();
 }
 
 Status LanServer::start(assets::AssetTable const* assets, std::optional<std::uint16_t> port) {
     std::lock_guard const guard{m_start_lock};
     if (m_runtime.running().load())
         return success();
-    // A loop stopped moments ago may still hold the port; it lets go within one polling interval.
-    if (m_accept_thread.joinable())
-        m_accept_thread.join();
+    // A loop stopped moments ago may still be finishing its connections (a short grace at most).
+    if (m_loop_thread.joinable())
+        m_loop_thread.join();
+    if (!m_waker.is_open())
+        return Failure{std::string{"Configuration socket impossible : "} +
+                       "réveil de la boucle réseau indisponible."};
 
     auto listener = listen_on_candidates(port);
     if (!listener)
@@ -63,103 +66,95 @@ Status LanServer::start(assets::AssetTable const* assets, std::optional<std::uin
     if (Status non_blocking = platform::set_non_blocking(listener.value()); !non_blocking)
         return Failure{"Configuration socket impossible : " + non_blocking.error()};
 
+    std::size_t const descriptors = platform::raise_descriptor_limit();
+    std::size_t const cap = std::clamp<std::size_t>(
+        descriptors > limits::reserved_descriptors ? descriptors - limits::reserved_descriptors : 1,
+        1, m_runtime.options().connection_limits.max_connections);
+
     std::string const address = detect_lan_address();
     m_runtime.with_api_context([&](ApiContext& context) {
         context.state.ip = address;
         context.state.port = endpoint.value().port;
         return 0;
     });
+    m_waker.drain();
     m_runtime.running().store(true);
+    {
+        std::lock_guard const status{m_status_lock};
+        m_listening = true;
+    }
     PageSource pages{assets, m_runtime.options().dist_folder};
     try {
-        m_accept_thread = std::thread(&LanServer::accept_loop, this, std::move(listener.value()),
-                                      std::move(pages));
+        m_loop_thread = std::thread(&LanServer::run_loop, this, std::move(listener.value()),
+                                    std::move(pages), cap);
     } catch (std::exception const& error) {
         m_runtime.running().store(false);
+        std::lock_guard const status{m_status_lock};
+        m_listening = false;
         return Failure{std::string{"Impossible d'ouvrir le port Wi-Fi local : "} + error.what()};
     }
     return success();
 }
 
+void LanServer::stop() {
+    m_runtime.running().store(false);
+    m_waker.notify();
+}
+
 void LanServer::wait_for_accept_loop() {
-    std::lock_guard const guard{m_start_lock};
-    if (m_accept_thread.joinable())
-        m_accept_thread.join();
+    std::unique_lock lock{m_status_lock};
+    m_status_changed.wait(lock, [this] { return !m_listening; });
 }
 
 void LanServer::wait_for_connections() {
-    std::unique_lock lock{m_connections_lock};
-    m_connections_done.wait(lock, [this] { return m_open_connections == 0; });
+    std::unique_lock lock{m_status_lock};
+    m_status_changed.wait(lock, [this] { return m_open_connections == 0; });
 }
 
 std::size_t LanServer::open_connections() {
-    std::lock_guard const guard{m_connections_lock};
+    std::lock_guard const guard{m_status_lock};
     return m_open_connections;
 }
 
-void LanServer::accept_loop(platform::Socket listener, PageSource const& pages) {
-    // Waiting on the socket rather than sleeping answers a connection as soon as it arrives, and
-    // still notices a stop within one polling interval.
-    while (m_runtime.running().load()) {
-        if (!platform::wait_readable(listener, limits::accept_poll_ms))
-            continue;
-        platform::Accepted accepted = platform::accept_connection(listener);
-        if (accepted.outcome == platform::AcceptOutcome::failed) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(limits::accept_failure_pause_ms));
-            continue;
-        }
-        if (accepted.outcome == platform::AcceptOutcome::accepted)
-            launch_connection(std::move(accepted.connection), std::move(accepted.peer_address),
-                              pages);
-    }
-}
-
-void LanServer::launch_connection(platform::Socket connection, std::string peer,
-                                  PageSource const& pages) {
-    {
-        std::lock_guard const guard{m_connections_lock};
-        ++m_open_connections;
-    }
-    auto serve = [this, pages](platform::Socket socket, std::string const& address) {
-        try {
-            serve_connection(std::move(socket), address, pages);
-        } catch (...) {
-            // Nothing may leave a connection thread; the peer just sees the connection close.
-        }
-        std::lock_guard const guard{m_connections_lock};
-        if (--m_open_connections == 0)
-            m_connections_done.notify_all();
+void LanServer::run_loop(platform::Socket listener, PageSource pages, std::size_t cap) {
+    LoopSettings const settings{
+        .running = m_runtime.running(),
+        .waker = m_waker,
+        .connection_limits = m_runtime.options().connection_limits,
+        .connection_cap = cap,
+        .answer =
+            [this, &pages](HttpRequest const& request) {
+                try {
+                    HttpResponse const response = answer_request(request, m_runtime, pages);
+                    return serialize_response(response, request.method == "HEAD"
+                                                            ? BodyPolicy::omit
+                                                            : BodyPolicy::include);
+                } catch (...) {
+                    // Nothing may leave a route thread; the peer just sees the connection close.
+                    return std::string{};
+                }
+            },
+        .listening_stopped =
+            [this] {
+                std::lock_guard const guard{m_status_lock};
+                m_listening = false;
+                m_status_changed.notify_all();
+            },
+        .connections_changed =
+            [this](std::size_t count) {
+                std::lock_guard const guard{m_status_lock};
+                m_open_connections = count;
+                m_status_changed.notify_all();
+            },
     };
     try {
-        std::thread(serve, std::move(connection), std::move(peer)).detach();
-    } catch (std::exception const&) {
-        // No thread for this connection: it is closed unanswered, as a busy server would.
-        std::lock_guard const guard{m_connections_lock};
-        if (--m_open_connections == 0)
-            m_connections_done.notify_all();
+        run_connection_loop(std::move(listener), settings);
+    } catch (...) {
+        // Out of memory in the loop itself: every connection closes with it.
+        settings.listening_stopped();
+        settings.connections_changed(0);
+        m_runtime.running().store(false);
     }
-}
-
-void LanServer::serve_connection(platform::Socket connection, std::string const& peer,
-                                 PageSource const& pages) {
-    RequestReader reader;
-    std::array<char, limits::read_chunk_bytes> chunk{};
-    RequestReader::Step step = RequestReader::Step::read_more;
-    while (step == RequestReader::Step::read_more) {
-        auto const got = platform::read_some(connection, chunk, limits::io_timeout_ms);
-        if (!got || *got == 0)
-            step = reader.peer_stopped();
-        else
-            step = reader.feed(std::string_view{chunk.data(), *got});
-    }
-    if (step == RequestReader::Step::abandon)
-        return;
-    HttpRequest request = reader.take_request();
-    request.peer = peer;
-    HttpResponse const response = answer_request(request, m_runtime, pages);
-    if (platform::write_all(connection, response_head(response), limits::io_timeout_ms) &&
-        request.method != "HEAD")
-        (void)platform::write_all(connection, response.body, limits::io_timeout_ms);
 }
 
 } // namespace dorven::lan

@@ -1,6 +1,7 @@
 #include "lan/state_file.hpp"
 
 #include "core/text.hpp"
+#include "lan/limits.hpp"
 #include "platform/atomic_file.hpp"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace dorven::lan {
 namespace {
 
 constexpr std::string_view default_folder = "com.dorven.app";
+constexpr std::string_view journal_suffix = ".journal";
 
 bool is_kept_character(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
@@ -123,11 +125,47 @@ void merge_state_document(WifiState& state, Json const& document, std::uint64_t 
     }
 }
 
-void save_state(WifiState const& state, std::optional<std::string> const& data_folder) {
+void merge_journal(WifiState& state, std::string_view journal, std::uint64_t covered_revision) {
+    while (!journal.empty()) {
+        std::size_t const end = journal.find('\n');
+        std::string_view const line = journal.substr(0, end);
+        journal.remove_prefix(end == std::string_view::npos ? journal.size() : end + 1);
+        // A line cut short by a crash, or one nested beyond the limit, is not JSON here.
+        Json const entry = parse_body_object(line);
+        auto const revision = non_negative_integer_member(entry, "revision");
+        Json const* mutation = member(entry, "mutation");
+        if (!revision || *revision <= covered_revision || mutation == nullptr ||
+            !is_usable_pending_change(*mutation))
+            continue;
+        replay_mutation(state.tables, *mutation);
+        state.pending_mutations.push_back(*mutation);
+        state.applied_op_uuids.push_back(text_member(*mutation, "op_uuid"));
+        state.revision = std::max(state.revision, *revision);
+        ++state.tables_generation;
+    }
+    while (state.applied_op_uuids.size() > limits::remembered_op_uuids)
+        state.applied_op_uuids.pop_front();
+}
+
+Status save_state(WifiState const& state, std::optional<std::string> const& data_folder) {
     auto const path = state_file_path(data_folder, state.identifiant_paquet);
     if (!path)
-        return;
-    (void)platform::replace_file_atomically(*path, compact(state_document(state)));
+        return success();
+    if (Status written = platform::replace_file_atomically(*path, compact(state_document(state)));
+        !written)
+        return written;
+    platform::remove_file_durably(*path + std::string{journal_suffix});
+    return success();
+}
+
+Status journal_change(WifiState const& state, std::optional<std::string> const& data_folder,
+                      Json const& queued, std::uint64_t revision) {
+    auto const path = state_file_path(data_folder, state.identifiant_paquet);
+    if (!path)
+        return success();
+    return platform::append_durably(*path + std::string{journal_suffix},
+                                    compact(Json{{"mutation", queued}, {"revision", revision}}) +
+                                        "\n");
 }
 
 void load_state(WifiState& state, std::optional<std::string> const& data_folder,
@@ -135,13 +173,20 @@ void load_state(WifiState& state, std::optional<std::string> const& data_folder,
     auto const path = state_file_path(data_folder, state.identifiant_paquet);
     if (!path)
         return;
-    auto const text = platform::read_whole_file(*path);
-    if (!text)
+    platform::remove_leftover_temporaries(*path);
+    bool const restarted = state.pending_mutations.empty();
+    std::uint64_t covered_revision = 0;
+    if (auto const text = platform::read_whole_file(*path)) {
+        Json const document = parse_body_object(*text);
+        if (!document.empty()) {
+            merge_state_document(state, document, now_ms);
+            covered_revision = non_negative_integer_member(document, "revision").value_or(0);
+        }
+    }
+    if (!restarted)
         return;
-    Json const document = Json::parse(*text, nullptr, false);
-    if (document.is_discarded())
-        return;
-    merge_state_document(state, document, now_ms);
+    if (auto const journal = platform::read_whole_file(*path + std::string{journal_suffix}))
+        merge_journal(state, *journal, covered_revision);
 }
 
 } // namespace dorven::lan

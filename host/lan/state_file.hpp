@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.hpp"
 #include "lan/wifi_state.hpp"
 
 #include <optional>
@@ -7,7 +8,11 @@
 #include <string_view>
 
 // The persisted part of the LAN server state: {applied_op_uuids, pending_mutations, revision,
-// sessions} in <user data folder>/DORVEN/<folder>/wifi_state.json.
+// sessions} in <user data folder>/DORVEN/<folder>/wifi_state.json, and beside it the journal
+// wifi_state.json.journal, one line {mutation, revision} per change accepted since the file was
+// last written whole. Accepting a change appends one line, whatever the length of the queue; the
+// whole file is written at logins, logouts, revocations and the owner's pulls, and then covers the
+// journal, which is removed.
 namespace dorven::lan {
 
 // The folder derived from `identifiant_paquet`: characters other than ASCII letters, digits,
@@ -28,8 +33,20 @@ Json state_document(WifiState const& state);
 // pending changes (replayed on the tables).
 void merge_state_document(WifiState& state, Json const& document, std::uint64_t now_ms);
 
-// Failures are ignored: the server works on without persistence.
-void save_state(WifiState const& state, std::optional<std::string> const& data_folder);
+// Journal lines whose revision the document already covers are skipped (the file was written
+// whole after them); the others are replayed like the file's pending changes, only after a
+// restart (nothing pending in memory before the merge).
+void merge_journal(WifiState& state, std::string_view journal, std::uint64_t covered_revision);
+
+// Writes the whole file, then removes the journal it now covers. Without a data folder there is
+// nothing to write and nothing fails.
+Status save_state(WifiState const& state, std::optional<std::string> const& data_folder);
+// Makes one accepted change durable before it is applied: `queued` is its entry in the queue and
+// `revision` the revision it brings.
+Status journal_change(WifiState const& state, std::optional<std::string> const& data_folder,
+                      Json const& queued, std::uint64_t revision);
+// Also removes the temporary files an interrupted write left. A missing, unreadable or malformed
+// file changes nothing.
 void load_state(WifiState& state, std::optional<std::string> const& data_folder,
                 std::uint64_t now_ms);
 

@@ -3,6 +3,7 @@
 #include "lan/limits.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace dorven::lan {
 
@@ -37,6 +38,41 @@ void FailureThrottle::forget_idle_entries(std::uint64_t now_ms) {
     // Every entry blocks something: drop one anyway rather than grow without bound.
     if (m_entries.size() >= limits::throttle_max_entries)
         m_entries.erase(m_entries.begin());
+}
+
+FailureWindow::FailureWindow(std::uint32_t most, std::uint64_t window_ms)
+    : m_most(most), m_window_ms(window_ms) {}
+
+void FailureWindow::forget_old(std::deque<std::uint64_t>& failures, std::uint64_t now_ms) const {
+    while (!failures.empty() && failures.front() + m_window_ms <= now_ms)
+        failures.pop_front();
+}
+
+std::uint64_t FailureWindow::wait_ms(std::string const& key, std::uint64_t now_ms) {
+    auto const found = m_failures.find(key);
+    if (found == m_failures.end())
+        return 0;
+    forget_old(found->second, now_ms);
+    if (found->second.size() < m_most)
+        return 0;
+    return found->second.front() + m_window_ms - now_ms;
+}
+
+void FailureWindow::record_failure(std::string const& key, std::uint64_t now_ms) {
+    if (m_failures.size() >= limits::throttle_max_entries && !m_failures.contains(key)) {
+        for (auto entry = m_failures.begin(); entry != m_failures.end();) {
+            forget_old(entry->second, now_ms);
+            entry = entry->second.empty() ? m_failures.erase(entry) : std::next(entry);
+        }
+        if (m_failures.size() >= limits::throttle_max_entries)
+            m_failures.erase(m_failures.begin());
+    }
+    std::deque<std::uint64_t>& failures = m_failures[key];
+    forget_old(failures, now_ms);
+    failures.push_back(now_ms);
+    // Only the newest `m_most` decide the wait.
+    while (failures.size() > m_most)
+        failures.pop_front();
 }
 
 std::uint64_t seconds_to_wait(std::uint64_t wait_ms) {

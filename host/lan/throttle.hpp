@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -24,6 +25,24 @@ private:
     void forget_idle_entries(std::uint64_t now_ms);
 
     std::unordered_map<std::string, Entry> m_entries;
+};
+
+// A ceiling on failures over a sliding window, per key: once `most` failures happened within
+// `window_ms`, further attempts wait until the oldest leaves the window. Success does not reset
+// it, so no pattern of right and wrong answers gets around it.
+class FailureWindow {
+public:
+    FailureWindow(std::uint32_t most, std::uint64_t window_ms);
+    // Milliseconds before `key` may try again; 0 when it may now.
+    std::uint64_t wait_ms(std::string const& key, std::uint64_t now_ms);
+    void record_failure(std::string const& key, std::uint64_t now_ms);
+
+private:
+    void forget_old(std::deque<std::uint64_t>& failures, std::uint64_t now_ms) const;
+
+    std::uint32_t m_most;
+    std::uint64_t m_window_ms;
+    std::unordered_map<std::string, std::deque<std::uint64_t>> m_failures;
 };
 
 // Whole seconds of a wait, rounded up, for the messages.

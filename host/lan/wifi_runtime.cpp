@@ -25,7 +25,7 @@ WifiRuntime::WifiRuntime(RuntimeOptions options)
 }
 
 WifiRuntime::~WifiRuntime() {
-    m_running.store(false);
+    m_server->stop();
     m_server.reset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lan/api_context.hpp"
+#include "lan/limits.hpp"
 #include "lan/time_text.hpp"
 
 #include <atomic>
@@ -22,6 +23,7 @@ struct RuntimeOptions {
     std::optional<std::string> data_folder;
     TokenSource tokens;
     std::string dist_folder = "../dist";
+    limits::ConnectionLimits connection_limits;
 
     // The system clock, the user's data folder, tokens from the system's random generator.
     static RuntimeOptions from_environment();
@@ -34,7 +36,7 @@ class WifiRuntime {
 public:
     WifiRuntime();
     explicit WifiRuntime(RuntimeOptions options);
-    // Stops the server and waits for the accept loop and every connection to finish.
+    // Stops the server; connections in progress get a short grace, then are closed.
     ~WifiRuntime();
     WifiRuntime(WifiRuntime const&) = delete;
     WifiRuntime& operator=(WifiRuntime const&) = delete;

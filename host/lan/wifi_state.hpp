@@ -38,9 +38,13 @@ struct WifiState {
     std::uint64_t cached_generation = 0;
     std::string cached_tables_text;
 
-    // Not persisted: failed logins by identifier, wrong invitation codes by peer address.
+    // Not persisted: failed logins by identifier and peer address, and by identifier alone over an
+    // hour; wrong invitation codes by peer address, and from all peers together over a minute.
     FailureThrottle login_failures;
+    FailureWindow identifier_failures{limits::login_failures_per_window,
+                                      limits::login_failures_window_ms};
     FailureThrottle join_failures;
+    FailureWindow wrong_codes{limits::wrong_codes_per_window, limits::wrong_codes_window_ms};
 };
 
 // Merges a snapshot published by the owner's page. Members of the wrong JSON type are ignored one

@@ -29,15 +29,31 @@ bool write_fully(int descriptor, std::string_view bytes) {
     return true;
 }
 
+constexpr std::string_view temporary_suffix = ".tmp-";
+
+// Flushes the folder entry of a file just created, renamed or removed.
+void sync_parent_folder(std::filesystem::path const& file) {
+    std::string const folder = file.has_parent_path() ? file.parent_path().string() : ".";
+    int const descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    (void)::fsync(descriptor);
+    ::close(descriptor);
+}
+
+Status create_parent_folder(std::filesystem::path const& target) {
+    if (!target.has_parent_path())
+        return success();
+    return create_directories(target.parent_path().string());
+}
+
 } // namespace
 
 Status replace_file_atomically(std::string const& path, std::string_view bytes) {
     std::filesystem::path const target{path};
-    if (target.has_parent_path()) {
-        if (Status created = create_directories(target.parent_path().string()); !created)
-            return created;
-    }
-    std::string pattern = path + ".tmp-XXXXXX";
+    if (Status created = create_parent_folder(target); !created)
+        return created;
+    std::string pattern = path + std::string{temporary_suffix} + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     // mkstemp creates the file with mode 0600.
@@ -52,10 +68,56 @@ Status replace_file_atomically(std::string const& path, std::string_view bytes) 
         ::unlink(name.data());
         return Failure{system_error_text(cause)};
     }
+    sync_parent_folder(target);
     return success();
 }
 
+Status append_durably(std::string const& path, std::string_view bytes) {
+    std::filesystem::path const target{path};
+    if (Status created = create_parent_folder(target); !created)
+        return created;
+    int const descriptor =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0)
+        return Failure{system_error_text(errno)};
+    struct stat before {};
+    bool const measured = ::fstat(descriptor, &before) == 0;
+    bool const written = measured && write_fully(descriptor, bytes) && ::fdatasync(descriptor) == 0;
+    int const cause = errno;
+    if (!written && measured)
+        (void)::ftruncate(descriptor, before.st_size);
+    ::close(descriptor);
+    if (!written)
+        return Failure{system_error_text(cause)};
+    if (before.st_size == 0)
+        sync_parent_folder(target);
+    return success();
+}
+
+void remove_file_durably(std::string const& path) {
+    if (::unlink(path.c_str()) == 0)
+        sync_parent_folder(std::filesystem::path{path});
+}
+
+void remove_leftover_temporaries(std::string const& path) {
+    std::filesystem::path const target{path};
+    std::string const prefix = target.filename().string() + std::string{temporary_suffix};
+    std::error_code error;
+    std::filesystem::directory_iterator entries{
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path{"."}, error};
+    if (error)
+        return;
+    for (auto const& entry : entries) {
+        if (entry.path().filename().string().starts_with(prefix))
+            std::filesystem::remove(entry.path(), error);
+    }
+}
+
 std::optional<std::string> read_whole_file(std::string const& path) {
+    // A folder opens like a file on Linux and reads as empty; it is not a file to serve or load.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
     std::ifstream file{path, std::ios::binary};
     if (!file)
         return std::nullopt;

@@ -12,9 +12,22 @@ namespace dorven::platform {
 // either the old content or the new one, never a mix: the bytes go to a temporary file in the same
 // folder (readable by the owner only), are flushed to disk, and the temporary file is renamed over
 // `path`. Missing parent folders are created.
+// The folder is flushed after the rename too, so that the new name itself survives a power cut.
 Status replace_file_atomically(std::string const& path, std::string_view bytes);
 
-// The whole content of a file, or nothing when it cannot be read.
+// Appends `bytes` to the file at `path` (created, owner-only, with its folder when missing) and
+// flushes them to disk before answering. On failure the file is cut back to its former length, so
+// that a later append never follows a partial one.
+Status append_durably(std::string const& path, std::string_view bytes);
+
+// Removes the file at `path`, if any, and flushes its folder. Failures are ignored.
+void remove_file_durably(std::string const& path);
+
+// Removes the temporary files `replace_file_atomically` leaves beside `path` when the process
+// dies before its rename.
+void remove_leftover_temporaries(std::string const& path);
+
+// The whole content of a regular file, or nothing when there is none or it cannot be read.
 std::optional<std::string> read_whole_file(std::string const& path);
 
 } // namespace dorven::platform

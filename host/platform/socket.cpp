@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -115,8 +117,8 @@ Accepted accept_connection(Socket const& listener) {
     Accepted result;
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
-    int const descriptor =
-        ::accept4(listener.descriptor(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+    int const descriptor = ::accept4(listener.descriptor(), reinterpret_cast<sockaddr*>(&peer),
+                                     &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (descriptor < 0) {
         result.outcome = (errno == EAGAIN || errno == EWOULDBLOCK) ? AcceptOutcome::nothing_pending
                                                                    : AcceptOutcome::failed;
@@ -155,6 +157,84 @@ bool write_all(Socket const& socket, std::string_view bytes, int timeout_ms) {
         bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
     return true;
+}
+
+void wait_for_events(std::vector<WatchedDescriptor>& watched, int timeout_ms) {
+    std::vector<pollfd> entries;
+    entries.reserve(watched.size());
+    for (WatchedDescriptor const& entry : watched) {
+        short events = 0;
+        if (entry.want_read)
+            events |= POLLIN;
+        if (entry.want_write)
+            events |= POLLOUT;
+        // A negative descriptor is skipped by poll(): an entry that wants nothing costs nothing.
+        entries.push_back(pollfd{events == 0 ? -1 : entry.descriptor, events, 0});
+    }
+    int const ready = ::poll(entries.data(), entries.size(), timeout_ms);
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        short const happened = ready > 0 ? entries[i].revents : short{0};
+        watched[i].readable = (happened & POLLIN) != 0;
+        watched[i].writable = (happened & POLLOUT) != 0;
+        watched[i].broken = (happened & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+    }
+}
+
+Transfer receive_now(Socket const& socket, std::span<char> buffer) {
+    while (true) {
+        ssize_t const got = ::recv(socket.descriptor(), buffer.data(), buffer.size(), 0);
+        if (got > 0)
+            return Transfer{TransferOutcome::moved, static_cast<std::size_t>(got)};
+        if (got == 0)
+            return Transfer{TransferOutcome::closed, 0};
+        if (errno == EINTR)
+            continue;
+        return Transfer{(errno == EAGAIN || errno == EWOULDBLOCK) ? TransferOutcome::would_block
+                                                                  : TransferOutcome::failed,
+                        0};
+    }
+}
+
+Transfer send_now(Socket const& socket, std::string_view bytes) {
+    while (true) {
+        // MSG_NOSIGNAL: a peer that went away must not raise SIGPIPE in the host.
+        ssize_t const sent = ::send(socket.descriptor(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent >= 0)
+            return Transfer{TransferOutcome::moved, static_cast<std::size_t>(sent)};
+        if (errno == EINTR)
+            continue;
+        return Transfer{(errno == EAGAIN || errno == EWOULDBLOCK) ? TransferOutcome::would_block
+                                                                  : TransferOutcome::failed,
+                        0};
+    }
+}
+
+Waker::Waker() : m_event(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+void Waker::notify() const {
+    std::uint64_t const one = 1;
+    // A full counter already means "wake up"; nothing else can go wrong worth reporting.
+    [[maybe_unused]] ssize_t const written = ::write(m_event.descriptor(), &one, sizeof one);
+}
+
+void Waker::drain() const {
+    std::uint64_t count = 0;
+    // Nothing to read only means no notification was pending.
+    [[maybe_unused]] ssize_t const got = ::read(m_event.descriptor(), &count, sizeof count);
+}
+
+std::size_t raise_descriptor_limit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? std::size_t{1} << 20
+                                           : static_cast<std::size_t>(limit.rlim_cur);
 }
 
 Result<Socket> connect_tcp(Ipv4Endpoint endpoint) {

@@ -1,5 +1,6 @@
 #include "core/text.hpp"
 #include "lan/lan_commands.hpp"
+#include "lan/router.hpp"
 #include "lan_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -277,6 +278,85 @@ TEST(Throttling, WrongInvitationCodesFromOnePeerAreSlowedDown) {
                                       "Réessayez dans 1 seconde."));
     server.clock().advance(1000);
     EXPECT_EQ(server.post("/api/wifi/rejoindre", Json{{"code", "123456"}}).status, 200);
+}
+
+// The routes called directly, so that requests can come from many peer addresses.
+class Peers {
+public:
+    Peers() {
+        apply_snapshot(m_state, testing::sample_snapshot(m_now));
+        m_now += 1;
+    }
+    HttpResponse post(Route route, std::string const& peer, Json const& body) {
+        HttpRequest request;
+        request.method = "POST";
+        request.body = compact(body);
+        request.peer = peer;
+        ApiContext context{m_state, m_now, m_no_folder, m_tokens};
+        return answer_api(route, request, context);
+    }
+    void advance(std::uint64_t milliseconds) { m_now += milliseconds; }
+
+private:
+    WifiState m_state;
+    std::uint64_t m_now = 1'750'000'000'000;
+    std::optional<std::string> m_no_folder;
+    TokenSource m_tokens = [] { return std::optional<std::string>{std::string(64, 'b')}; };
+};
+
+std::string peer(int index) {
+    return "10.0." + std::to_string(index / 250) + "." + std::to_string(index % 250 + 1);
+}
+
+TEST(Throttling, WrongInvitationCodesFromAllPeersTogetherAreCapped) {
+    Peers peers;
+    // Thirty wrong codes a minute, each from another address, with a join on the live code
+    // before each: a sweep of the codes gets no further.
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(peers.post(Route::join, peer(i), Json{{"code", "123456"}}).status, 200);
+        EXPECT_EQ(
+            peers.post(Route::join, peer(i), Json{{"code", std::to_string(100000 + i)}}).status,
+            404);
+    }
+    auto const blocked = peers.post(Route::join, peer(99), Json{{"code", "654321"}});
+    EXPECT_EQ(blocked.status, 429);
+    EXPECT_EQ(Json::parse(blocked.body)["erreur"],
+              "Trop de codes d'invitation erronés sur le réseau. Réessayez dans 60 secondes.");
+    peers.advance(60'000);
+    EXPECT_EQ(peers.post(Route::join, peer(99), Json{{"code", "654321"}}).status, 404);
+}
+
+TEST(Throttling, ASuccessfulJoinDoesNotClearThePeersCount) {
+    Peers peers;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(peers.post(Route::join, "10.0.0.2", Json{{"code", "000000"}}).status, 404);
+        EXPECT_EQ(peers.post(Route::join, "10.0.0.2", Json{{"code", "123456"}}).status,
+                  i < 4 ? 200 : 429);
+    }
+}
+
+TEST(Throttling, WrongPinsFromOneDeviceDoNotLockTheAccountOnAnother) {
+    Peers peers;
+    Json const wrong = with(testing::login_body("gestion"), "pin_hash_hex", "00");
+    for (int i = 0; i < 6; ++i)
+        (void)peers.post(Route::login, "10.0.0.66", wrong);
+    EXPECT_EQ(peers.post(Route::login, "10.0.0.66", testing::login_body("gestion")).status, 429);
+    EXPECT_EQ(peers.post(Route::login, "10.0.0.7", testing::login_body("gestion")).status, 200);
+}
+
+TEST(Throttling, FailuresOfOneIdentifierFromAllPeersHaveAnHourlyCeiling) {
+    Peers peers;
+    Json const wrong = with(testing::login_body("gestion"), "pin_hash_hex", "00");
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(peers.post(Route::login, peer(i), wrong).status, 401);
+    auto const blocked = peers.post(Route::login, peer(500), testing::login_body("gestion"));
+    EXPECT_EQ(blocked.status, 429);
+    EXPECT_EQ(Json::parse(blocked.body)["erreur"],
+              "Trop de tentatives de connexion pour cet identifiant depuis une heure, tous "
+              "appareils confondus. Réessayez dans 60 minutes.");
+    EXPECT_EQ(peers.post(Route::login, peer(500), testing::login_body("operateur")).status, 200);
+    peers.advance(3'600'000);
+    EXPECT_EQ(peers.post(Route::login, peer(500), testing::login_body("gestion")).status, 200);
 }
 
 } // namespace

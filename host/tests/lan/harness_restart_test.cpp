@@ -121,9 +121,12 @@ TEST(HarnessRestart, PendingChangesSessionsAndOperationIdsSurvive) {
         ASSERT_EQ(testing::http_post(port, "/api/wifi/mutate", compact(upsert_r1()), token).status,
                   200);
     }
-    std::ifstream file{data.path() / "DORVEN" / "com.dorven.test" / "wifi_state.json"};
+    // The state file and the journal of changes accepted since it was last written whole.
     std::stringstream stored;
-    stored << file.rdbuf();
+    for (char const* name : {"wifi_state.json", "wifi_state.json.journal"}) {
+        std::ifstream file{data.path() / "DORVEN" / "com.dorven.test" / name};
+        stored << file.rdbuf();
+    }
     EXPECT_EQ(stored.str().find(token), std::string::npos) << "the bearer token is on disk";
     EXPECT_NE(stored.str().find("op-restart"), std::string::npos);
 

@@ -154,9 +154,11 @@ assets::AssetTable LoopbackServer::page() {
     return assets::AssetTable{assets};
 }
 
-LoopbackServer::LoopbackServer(std::optional<std::string> data_folder, std::string dist_folder)
+LoopbackServer::LoopbackServer(std::optional<std::string> data_folder, std::string dist_folder,
+                               limits::ConnectionLimits connection_limits)
     : m_assets(page()) {
     RuntimeOptions options;
+    options.connection_limits = connection_limits;
     options.clock = m_clock.clock();
     options.data_folder = std::move(data_folder);
     options.dist_folder = std::move(dist_folder);

@@ -67,7 +67,8 @@ Json login_body(std::string const& identifiant);
 class LoopbackServer {
 public:
     explicit LoopbackServer(std::optional<std::string> data_folder = std::nullopt,
-                            std::string dist_folder = "/nonexistent-dorven-dist");
+                            std::string dist_folder = "/nonexistent-dorven-dist",
+                            limits::ConnectionLimits connection_limits = {});
     ~LoopbackServer();
 
     WifiRuntime& runtime() { return *m_runtime; }

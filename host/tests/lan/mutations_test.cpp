@@ -79,6 +79,26 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"VersionAsText", "3", {{"base_version", 1}}, 200, 2}),
     [](auto const& info) { return info.param.name; });
 
+TEST(Mutation, AVersionThatWouldPassWhatThePageHoldsIsRefused) {
+    LoopbackServer server;
+    publish_records(server,
+                    Json::array({{{"id", "r1"}, {"version_enregistrement", limits::max_version}},
+                                 {{"id", "r2"}, {"version_enregistrement", 7}}}));
+    std::string const token = server.login("gestion");
+    auto const at_the_top = server.post("/api/wifi/mutate", upsert("op-1", "r1"), token);
+    EXPECT_EQ(at_the_top.status, 400);
+    EXPECT_EQ(at_the_top.json(),
+              refused("Numéro de version hors limites (au plus 9007199254740991)."));
+    auto const highest =
+        server.post("/api/wifi/mutate",
+                    upsert("op-2", "r2", {{"base_version", limits::max_version - 1}}), token);
+    EXPECT_EQ(highest.json()["record"]["version_enregistrement"], limits::max_version);
+    // A stale edit of that record still conflicts.
+    EXPECT_EQ(
+        server.post("/api/wifi/mutate", upsert("op-3", "r2", {{"base_version", 7}}), token).status,
+        409);
+}
+
 TEST(Mutation, AcceptedUpsertIsStoredQueuedAndClearsItsMarker) {
     LoopbackServer server;
     Json snapshot = testing::sample_snapshot(server.clock().now());
@@ -172,6 +192,14 @@ INSTANTIATE_TEST_SUITE_P(
                     400, "Identifiant à supprimer manquant."},
         RefusalCase{"UnknownType", "gestion", R"({"type":"patch","table":"t","op_uuid":"o"})", 400,
                     "Type de mutation inconnu."},
+        RefusalCase{"BaseVersionBeyondThePage", "gestion",
+                    R"({"type":"upsert","table":"t","op_uuid":"o","record":{"id":"r"},)"
+                    R"("base_version":18446744073709551615})",
+                    400, "Numéro de version hors limites (au plus 9007199254740991)."},
+        RefusalCase{"BaseVersionJustBeyondThePage", "gestion",
+                    R"({"type":"upsert","table":"t","op_uuid":"o","record":{"id":"r"},)"
+                    R"("base_version":9007199254740992})",
+                    400, "Numéro de version hors limites (au plus 9007199254740991)."},
         RefusalCase{"DeeplyNestedBody", "gestion",
                     R"({"type":"upsert","table":"t","op_uuid":"o","record":{"id":"r","x":)" +
                         std::string(300, '[') + std::string(300, ']') + "}}",

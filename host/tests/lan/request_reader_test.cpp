@@ -102,6 +102,36 @@ TEST(RequestReader, KeepsAPartialBodyWhenThePeerStops) {
     EXPECT_EQ(request.body, "abcd");
 }
 
+struct FramingCase {
+    std::string name;
+    std::string headers;
+    RequestReader::Step step;
+};
+
+class AmbiguousLength : public ::testing::TestWithParam<FramingCase> {};
+
+// RFC 9112, section 6.3: a body whose end the headers do not fix once is refused, not guessed.
+TEST_P(AmbiguousLength, IsRefusedRatherThanGuessed) {
+    RequestReader reader;
+    EXPECT_EQ(reader.feed("POST /api/wifi/mutate HTTP/1.1\r\n" + GetParam().headers + "\r\nabc"),
+              GetParam().step);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AmbiguousLength,
+    ::testing::Values(
+        FramingCase{"TwoDifferentLengths", "Content-Length: 3\r\nContent-Length: 30\r\n",
+                    RequestReader::Step::refuse},
+        FramingCase{"TwoEqualLengths", "Content-Length: 3\r\ncontent-length: +3\r\n",
+                    RequestReader::Step::complete},
+        FramingCase{"TransferEncoding", "Transfer-Encoding: chunked\r\n",
+                    RequestReader::Step::refuse},
+        FramingCase{"TransferEncodingAndLength",
+                    "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n",
+                    RequestReader::Step::refuse},
+        FramingCase{"OneLength", "Content-Length: 3\r\n", RequestReader::Step::complete}),
+    [](auto const& info) { return info.param.name; });
+
 TEST(RequestReader, CutsTheBodyToTheDeclaredLength) {
     auto request = read_request("POST /x HTTP/1.1\r\nContent-Length: 3\r\n\r\nabcdef");
     ASSERT_TRUE(request);
@@ -179,9 +209,10 @@ TEST(Response, StatusLineCarriesTheStandardReasonPhraseOrNone) {
         {409, "HTTP/1.1 409 Conflict\r\n"},
         {429, "HTTP/1.1 429 Too Many Requests\r\n"},
         {500, "HTTP/1.1 500 Internal Server Error\r\n"},
+        {503, "HTTP/1.1 503 Service Unavailable\r\n"},
         // Statuses the server never sends keep the space before an empty phrase (RFC 9112).
         {418, "HTTP/1.1 418 \r\n"},
-        {503, "HTTP/1.1 503 \r\n"},
+        {502, "HTTP/1.1 502 \r\n"},
     };
     for (auto const& [status, line] : cases)
         EXPECT_TRUE(response_head(text_response(status, plain_type, "")).starts_with(line))

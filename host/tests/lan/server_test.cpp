@@ -174,6 +174,7 @@ class ServerAnswers : public ::testing::TestWithParam<AnswerCase> {};
 TEST_P(ServerAnswers, FollowTheRouteTable) {
     testing::TemporaryFolder root;
     std::filesystem::create_directory(root.path() / "dist");
+    std::filesystem::create_directory(root.path() / "dist" / "sub");
     std::ofstream{root.path() / "dist" / "extra.css"} << "body{}";
     std::ofstream{root.path() / "secret.txt"} << "secret";
     LoopbackServer server{std::nullopt, (root.path() / "dist").string()};
@@ -218,7 +219,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "Not Found"},
         AnswerCase{"DotsInName", "GET /a/..b.png HTTP/1.1\r\n\r\n", 404, "text/plain", "Not Found"},
         AnswerCase{"UnknownFile", "GET /absent.png HTTP/1.1\r\n\r\n", 404, "text/plain",
-                   "Not Found"}),
+                   "Not Found"},
+        AnswerCase{"FolderAsDot", "GET /sub/. HTTP/1.1\r\n\r\n", 404, "text/plain", "Not Found"},
+        AnswerCase{"EncodedDot", "GET /%2e HTTP/1.1\r\n\r\n", 404, "text/plain", "Not Found"},
+        AnswerCase{"ConflictingLengths",
+                   "POST /api/wifi/login HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: "
+                   "20\r\n\r\n{}",
+                   400, "text/plain", "Bad Request"},
+        AnswerCase{"TransferEncoding",
+                   "POST /api/wifi/login HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}"
+                   "\r\n0\r\n\r\n",
+                   400, "text/plain", "Bad Request"}),
     [](auto const& info) { return info.param.name; });
 
 TEST(ServerAnswers, HeadCarriesTheLengthOfTheGetBody) {

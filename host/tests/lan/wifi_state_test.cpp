@@ -56,6 +56,16 @@ TEST(WifiSnapshot, InvalidTextIsRefusedWithTheParserCause) {
     EXPECT_GT(answer.error().size(), std::string{"Snapshot JSON invalide : "}.size());
 }
 
+TEST(WifiSnapshot, NestingBeyondTheLimitIsRefusedWithoutTouchingTheState) {
+    WifiRuntime runtime{RuntimeOptions{}};
+    std::string const deep = R"({"tables":{"t":[{"id":"r","x":)" + std::string(100'000, '[') +
+                             std::string(100'000, ']') + "}]}}";
+    auto const answer = maj_snapshot_wifi(runtime, deep);
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error(), "Snapshot JSON invalide : imbrication de plus de 256 niveaux");
+    EXPECT_EQ(Json::parse(etat_serveur_wifi(runtime))["revision"], 1);
+}
+
 TEST(WifiSnapshot, MembersOfTheWrongTypeAreIgnoredOneByOne) {
     WifiState state;
     apply_snapshot(state, Json{{"app_nom", 3},
@@ -205,7 +215,7 @@ TEST(StateFile, RoundTripRestoresPendingChangesOnTheTables) {
                                             {"table", "budget_bac"},
                                             {"record", {{"id", "r1"}}},
                                             {"utilisateur", "gestion"}});
-    save_state(before, data);
+    ASSERT_TRUE(save_state(before, data).ok());
     std::ifstream file{folder.path() / "DORVEN" / "com.dorven.app" / "wifi_state.json"};
     ASSERT_TRUE(file);
 
@@ -220,8 +230,8 @@ TEST(StateFile, RoundTripRestoresPendingChangesOnTheTables) {
 TEST(StateFile, IsReadableByItsOwnerOnlyAndLeavesNoTemporaryFile) {
     testing::TemporaryFolder folder;
     WifiState state;
-    save_state(state, folder.path().string());
-    save_state(state, folder.path().string());
+    ASSERT_TRUE(save_state(state, folder.path().string()).ok());
+    ASSERT_TRUE(save_state(state, folder.path().string()).ok());
     std::filesystem::path const saved = folder.path() / "DORVEN" / "com.dorven.app";
     struct stat status {};
     ASSERT_EQ(::stat((saved / "wifi_state.json").c_str(), &status), 0);

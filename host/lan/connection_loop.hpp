@@ -1,0 +1,40 @@
+#pragma once
+
+#include "lan/limits.hpp"
+#include "lan/request.hpp"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace dorven::platform {
+class Socket;
+class Waker;
+} // namespace dorven::platform
+
+// The server's network loop: one thread watches the listening socket and every connection with
+// poll(), reads heads and bodies, hands complete requests to a few route threads and writes the
+// answers, each step bounded by a deadline. An idle connection costs a descriptor and a small
+// buffer, not a thread.
+namespace dorven::lan {
+
+struct LoopSettings {
+    std::atomic<bool> const& running;
+    platform::Waker const& waker;
+    limits::ConnectionLimits connection_limits;
+    // Simultaneous connections kept; further ones are closed at once.
+    std::size_t connection_cap = 0;
+    // The bytes answering a request (run on a route thread; empty: close unanswered).
+    std::function<std::string(HttpRequest)> answer;
+    // Called once the listening socket is closed after a stop.
+    std::function<void()> listening_stopped;
+    // Called whenever the number of open connections changed.
+    std::function<void(std::size_t)> connections_changed;
+};
+
+// Runs until a stop (the running flag cleared, then the waker notified) and the end of the
+// connections in progress, which are given `connection_limits.stop_grace_ms` at most.
+void run_connection_loop(platform::Socket listener, LoopSettings const& settings);
+
+} // namespace dorven::lan

@@ -1,0 +1,145 @@
+#include "lan/lan_commands.hpp"
+#include "lan/mutations.hpp"
+#include "lan/state_file.hpp"
+#include "lan_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace dorven::lan {
+namespace {
+
+using testing::LoopbackServer;
+
+Json upsert(std::string const& op_uuid, std::string const& id) {
+    return Json{{"type", "upsert"},
+                {"table", "budget_bac"},
+                {"op_uuid", op_uuid},
+                {"record", {{"id", id}, {"libelle", "Calculatrice"}}}};
+}
+
+std::filesystem::path state_folder(testing::TemporaryFolder const& data) {
+    return data.path() / "DORVEN" / "com.dorven.test";
+}
+
+std::string file_text(std::filesystem::path const& path) {
+    std::ifstream file{path};
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+// A server restarted on the same folder, as after a kill: the state file and its journal are all
+// that is left.
+Json restarted_pull(testing::TemporaryFolder const& data, std::uint64_t now_ms) {
+    RuntimeOptions options;
+    options.data_folder = data.path().string();
+    options.clock = [now_ms] { return now_ms; };
+    WifiRuntime runtime{std::move(options)};
+    runtime.with_api_context([&](ApiContext& context) {
+        apply_snapshot(context.state, testing::sample_snapshot(now_ms));
+        load_state(context.state, context.data_folder, context.now_ms);
+        return 0;
+    });
+    return Json::parse(tirer_mutations_wifi(runtime));
+}
+
+TEST(DurableAcknowledgement, AChangeThatCannotBeWrittenIsRefusedAndLeavesNothing) {
+    testing::TemporaryFolder data;
+    LoopbackServer server{data.path().string()};
+    std::string const token = server.login("gestion");
+    std::uint64_t const revision = server.get("/api/wifi/info").json()["revision"];
+    // A folder where the journal goes makes every write of it fail, as a full disk would.
+    std::filesystem::create_directories(state_folder(data) / "wifi_state.json.journal");
+
+    auto const refused = server.post("/api/wifi/mutate", upsert("op-1", "r1"), token);
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_NE(refused.head.find("HTTP/1.1 503 Service Unavailable\r\n"), std::string::npos);
+    EXPECT_EQ(refused.json(), (Json{{"ok", false}, {"erreur", not_saved_message}}));
+    EXPECT_EQ(server.get("/api/wifi/info").json()["revision"], revision);
+    EXPECT_EQ(server.get("/api/wifi/snapshot", token).json()["tables"]["budget_bac"],
+              Json::array());
+
+    std::filesystem::remove(state_folder(data) / "wifi_state.json.journal");
+    // The retry is a new change, not taken for a repeat of the refused one.
+    auto const retried = server.post("/api/wifi/mutate", upsert("op-1", "r1"), token);
+    EXPECT_EQ(retried.status, 200);
+    EXPECT_FALSE(retried.json().contains("idempotent"));
+    EXPECT_EQ(Json::parse(tirer_mutations_wifi(server.runtime()))["mutations"].size(), 1u);
+}
+
+TEST(DurableAcknowledgement, AcceptingAChangeAppendsToTheJournalWithoutRewritingTheQueue) {
+    testing::TemporaryFolder data;
+    LoopbackServer server{data.path().string()};
+    std::string const token = server.login("gestion");
+    ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), token).status, 200);
+    std::string const whole = file_text(state_folder(data) / "wifi_state.json");
+    ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-2", "r2"), token).status, 200);
+    EXPECT_EQ(file_text(state_folder(data) / "wifi_state.json"), whole);
+    std::string const journal = file_text(state_folder(data) / "wifi_state.json.journal");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n'), 2);
+
+    // Acknowledged changes survive a kill; once pulled they do not come back.
+    std::uint64_t const now = server.clock().now();
+    Json const pulled = restarted_pull(data, now);
+    ASSERT_EQ(pulled["mutations"].size(), 2u);
+    EXPECT_EQ(pulled["mutations"][1]["op_uuid"], "op-2");
+    EXPECT_EQ(restarted_pull(data, now)["mutations"], Json::array());
+    EXPECT_FALSE(std::filesystem::exists(state_folder(data) / "wifi_state.json.journal"));
+}
+
+TEST(DurableAcknowledgement, LeftoverTemporaryFilesAreRemovedAtStart) {
+    testing::TemporaryFolder data;
+    std::filesystem::create_directories(state_folder(data));
+    std::ofstream{state_folder(data) / "wifi_state.json.tmp-a1B2c3"} << "{\"revision\":";
+    std::ofstream{state_folder(data) / "notes.txt"} << "kept";
+    (void)restarted_pull(data, 1'750'000'000'000);
+    EXPECT_FALSE(std::filesystem::exists(state_folder(data) / "wifi_state.json.tmp-a1B2c3"));
+    EXPECT_TRUE(std::filesystem::exists(state_folder(data) / "notes.txt"));
+}
+
+struct JournalCase {
+    std::string name;
+    std::string journal;
+    std::vector<std::string> replayed; // op_uuids, in order
+    std::uint64_t revision;
+};
+
+class JournalReplay : public ::testing::TestWithParam<JournalCase> {};
+
+std::string line(std::string const& op_uuid, std::uint64_t revision) {
+    return compact(Json{{"mutation", upsert(op_uuid, "r-" + op_uuid)}, {"revision", revision}}) +
+           "\n";
+}
+
+TEST_P(JournalReplay, TakesOnlyCompleteLinesTheFileDoesNotCover) {
+    WifiState state;
+    merge_journal(state, GetParam().journal, 10);
+    std::vector<std::string> replayed;
+    for (Json const& mutation : state.pending_mutations)
+        replayed.push_back(mutation["op_uuid"]);
+    EXPECT_EQ(replayed, GetParam().replayed);
+    EXPECT_EQ(state.revision, GetParam().revision);
+    EXPECT_EQ(state.applied_op_uuids.size(), replayed.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JournalReplay,
+    ::testing::Values(
+        JournalCase{"Empty", "", {}, 1},
+        JournalCase{"Newer", line("a", 11) + line("b", 12), {"a", "b"}, 12},
+        JournalCase{"CoveredByTheFile", line("a", 9) + line("b", 10) + line("c", 11), {"c"}, 11},
+        JournalCase{"CutShortByACrash", line("a", 11) + line("b", 12).substr(0, 30), {"a"}, 11},
+        JournalCase{"NotAChange",
+                    R"({"mutation":{"type":"upsert"},"revision":12})"
+                    "\n" +
+                        line("c", 13),
+                    {"c"},
+                    13}),
+    [](auto const& info) { return info.param.name; });
+
+} // namespace
+} // namespace dorven::lan
