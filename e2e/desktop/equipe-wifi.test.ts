@@ -184,7 +184,7 @@ describe('le partage Wi-Fi depuis la fenêtre du propriétaire', () => {
           ? true
           : null,
       );
-      // The stop only lowers the server's running flag; its accept loop closes the socket at its next poll.
+      // The stop closes the listening socket at once; a request already on its way may still be answered.
       const ferme = await attendre(
         () =>
           fetch(`${base}/api/wifi/info`, { signal: AbortSignal.timeout(2000) }).then(
