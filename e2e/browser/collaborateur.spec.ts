@@ -62,6 +62,21 @@ async function installerServeur(page: Page): Promise<FauxServeur> {
     conflit: null,
     tables: {
       matieres_programme: [matiere('mat-1', 'MAT-2026-0001', 'Mathématiques', 2)],
+      annales_bacs_blancs: [
+        {
+          id: 'ann-1',
+          code_epreuve: 'ANN-2026-0001',
+          date_composition: '20/11/2026',
+          code_matiere: 'MAT-2026-0001',
+          type_epreuve: 'Annale officielle',
+          intitule_sujet: 'Bac blanc de novembre',
+          note_obtenue: 15.5,
+          note_visee: 14,
+          temps_compose: 180,
+          statut: 'Objectif atteint',
+          version_enregistrement: 1,
+        },
+      ],
     },
     mutations: [],
     connexions: [],
@@ -248,6 +263,11 @@ test.describe('le client du collaborateur', () => {
     await expect(page.getByTestId('statut-wifi-secondaire')).toHaveText('Connecté au Wi-Fi équipe');
     await expect(page.getByTestId('banniere-wifi-secondaire')).toContainText('Awa Tuteur (Gestionnaire)');
     await page.screenshot({ path: info.outputPath('banniere-en-ligne-375.png') });
+
+    // "Objectif Bac" computes over the received tables, read-only.
+    await page.getByTestId('accueil-objectif').click();
+    await expect(page.getByTestId('ecran-objectif').getByTestId('objectif-moyenne')).toHaveText('15,50');
+    await page.evaluate(() => window.dispatchEvent(new Event('dorven-back')));
 
     // Offline: a deletion is queued, shown as pending, and the record disappears at once.
     serveur.enLigne = false;
