@@ -1,35 +1,11 @@
 import { chromium, type Browser, type Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ApplicationBureau } from './application-bureau';
+import { LIRE_TABLE, OUTILS } from './scripts-page';
 import { attendre, type SessionWebDriver } from './webdriver';
 
 // The whole loop for real: the owner's window shares its data, and Chromium plays the collaborators from a
 // name mapped to 127.0.0.1, so that their page runs outside a secure context as on a phone on the LAN.
-
-const OUTILS = `
-  window.__essai = {
-    el: (sel) => document.querySelector(sel.startsWith('#') || sel.startsWith('[') || sel.startsWith('button') ? sel : '[data-testid="' + sel + '"]'),
-    saisir(sel, valeur) {
-      const el = this.el(sel);
-      const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
-      Object.getOwnPropertyDescriptor(proto, 'value').set.call(el, valeur);
-      el.dispatchEvent(new Event('input', { bubbles: true }));
-      el.dispatchEvent(new Event('change', { bubbles: true }));
-    },
-    cliquer(sel) { this.el(sel).click(); },
-    texte(sel) { const el = this.el(sel); return el ? el.textContent : null; },
-  };
-  return true;`;
-
-const LIRE_TABLE = `
-  const [table, fin] = arguments;
-  const ouverture = indexedDB.open('dorven_com_dorven_preparation_bac');
-  ouverture.onerror = () => fin(null);
-  ouverture.onsuccess = () => {
-    const lecture = ouverture.result.transaction(table).objectStore(table).getAll();
-    lecture.onsuccess = () => { ouverture.result.close(); fin(lecture.result); };
-    lecture.onerror = () => fin(null);
-  };`;
 
 const OBJET_M1 = 'Matière / Chapitre Bac';
 

@@ -1,35 +1,11 @@
 import { pbkdf2Sync, randomBytes, randomUUID } from 'node:crypto';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ApplicationBureau } from './application-bureau';
+import { LIRE_TABLE, OUTILS } from './scripts-page';
 import { attendre, type SessionWebDriver } from './webdriver';
 
 // The owner's real window shares its data; a collaborator's browser is played by plain HTTP from this test,
 // always towards 127.0.0.1.
-
-const OUTILS = `
-  window.__essai = {
-    el: (id) => document.querySelector('[data-testid="' + id + '"]'),
-    saisir(id, valeur) {
-      const el = this.el(id);
-      const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
-      Object.getOwnPropertyDescriptor(proto, 'value').set.call(el, valeur);
-      el.dispatchEvent(new Event('input', { bubbles: true }));
-      el.dispatchEvent(new Event('change', { bubbles: true }));
-    },
-    cliquer(id) { this.el(id).click(); },
-    texte(id) { const el = this.el(id); return el ? el.textContent : null; },
-  };
-  return true;`;
-
-const LIRE_FICHE = `
-  const [id, fin] = arguments;
-  const ouverture = indexedDB.open('dorven_com_dorven_preparation_bac');
-  ouverture.onerror = () => fin(null);
-  ouverture.onsuccess = () => {
-    const lecture = ouverture.result.transaction('budget_bac').objectStore('budget_bac').get(id);
-    lecture.onsuccess = () => { ouverture.result.close(); fin(lecture.result ?? null); };
-    lecture.onerror = () => fin(null);
-  };`;
 
 function hacher(secret: string, selHex: string): string {
   return pbkdf2Sync(secret, Buffer.from(selHex, 'hex'), 600_000, 32, 'sha256').toString('hex');
@@ -162,7 +138,10 @@ describe('le partage Wi-Fi depuis la fenêtre du propriétaire', () => {
 
     const fiche = await etape('arrivée chez le propriétaire', () =>
       attendre(
-        () => page.executerAsync<Record<string, unknown> | null>(LIRE_FICHE, 'fiche-bureau-1'),
+        async () =>
+          (await page.executerAsync<Record<string, unknown>[] | null>(LIRE_TABLE, 'budget_bac'))?.find(
+            (f) => f.id === 'fiche-bureau-1',
+          ) ?? null,
         20_000,
       ),
     );

@@ -15,3 +15,30 @@ export const CLIQUER = `
   if (!cible) return false;
   cible.click();
   return true;`;
+
+// Installs window.__essai: find by test id (or by selector), type into a field, click, read a text.
+export const OUTILS = `
+  window.__essai = {
+    el: (sel) => document.querySelector(sel.startsWith('#') || sel.startsWith('[') || sel.startsWith('button') ? sel : '[data-testid="' + sel + '"]'),
+    saisir(sel, valeur) {
+      const el = this.el(sel);
+      const proto = el instanceof HTMLSelectElement ? HTMLSelectElement.prototype : el instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+      Object.getOwnPropertyDescriptor(proto, 'value').set.call(el, valeur);
+      el.dispatchEvent(new Event('input', { bubbles: true }));
+      el.dispatchEvent(new Event('change', { bubbles: true }));
+    },
+    cliquer(sel) { this.el(sel).click(); },
+    texte(sel) { const el = this.el(sel); return el ? el.textContent : null; },
+  };
+  return true;`;
+
+// Every record of one table, read straight from IndexedDB; null when the database cannot be read.
+export const LIRE_TABLE = `
+  const [table, fin] = arguments;
+  const ouverture = indexedDB.open('dorven_com_dorven_preparation_bac');
+  ouverture.onerror = () => fin(null);
+  ouverture.onsuccess = () => {
+    const lecture = ouverture.result.transaction(table).objectStore(table).getAll();
+    lecture.onsuccess = () => { ouverture.result.close(); fin(lecture.result); };
+    lecture.onerror = () => fin(null);
+  };`;
