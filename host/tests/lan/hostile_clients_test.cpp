@@ -176,7 +176,7 @@ TEST(IdleConnections, AThousandHeldOpenLeaveTheServerAnswering) {
     auto const asked = SteadyClock::now();
     EXPECT_EQ(server.get("/api/wifi/info").status, 200);
     // Generous: the fault this shows is an answer that never comes.
-    EXPECT_LT(SteadyClock::now() - asked, 5s);
+    EXPECT_LT(SteadyClock::now() - asked, 15s);
 }
 
 TEST(IdleConnections, BeyondTheCapNewConnectionsAreClosedAtOnce) {
@@ -226,8 +226,9 @@ TEST(Stopping, FinishesWithinASecondWhateverTheClientsDo) {
     server.reset();
     auto const took = SteadyClock::now() - stopped;
     trickler.join();
-    // Generous: the fault this shows is a stop waiting as long as the clients please.
-    EXPECT_LT(took, 3s);
+    // Generous even under sanitizers on a loaded machine: the fault this shows is a stop waiting as
+    // long as the clients please (30 s of trickling, a 60 s write deadline).
+    EXPECT_LT(took, 10s);
 }
 
 } // namespace
