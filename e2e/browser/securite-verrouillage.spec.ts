@@ -113,9 +113,15 @@ test('un collaborateur actif déverrouille avec son propre PIN et ne garde que l
   const options = liste.locator('option');
   await expect(options).toHaveCount(2);
   expect((await options.allTextContents()).sort()).toEqual(['Awa (Awa)', 'Binta Diallo (binta)']);
-  // Accounts come in storage order; the first active one is preselected.
-  await expect(liste).toHaveValue((await options.first().getAttribute('value')) ?? '');
+  // Nobody has unlocked this device yet: the owner is offered first, whatever the storage order.
+  await expect(liste).toHaveValue('Awa');
   await liste.selectOption('binta');
+  await page.getByTestId('login-pin').fill('654321');
+  await page.getByTestId('bouton-deverrouiller').click();
+  await expect(page.getByTestId('bouton-verrouiller')).toBeVisible();
+  // The account that last unlocked the device is offered first next time.
+  await verrouiller(page);
+  await expect(liste).toHaveValue('binta');
   await page.getByTestId('login-pin').fill('654321');
   await page.getByTestId('bouton-deverrouiller').click();
   await expect(page.getByTestId('bouton-verrouiller')).toBeVisible();
