@@ -2,7 +2,7 @@ import { chromium, type Browser, type Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ApplicationBureau } from './application-bureau';
 import { LIRE_TABLE, OUTILS } from './scripts-page';
-import { attendre, type SessionWebDriver } from './webdriver';
+import { attendre, etapes, type SessionWebDriver } from './webdriver';
 
 // The whole loop for real: the owner's window shares its data, and Chromium plays the collaborators from a
 // name mapped to 127.0.0.1, so that their page runs outside a secure context as on a phone on the LAN.
@@ -17,17 +17,6 @@ const MATIERE = (nom: string) => ({
   'Coût annales / livres (FCFA) *': '1000',
   'Déjà acheté (FCFA) *': '500',
 });
-
-function etapes() {
-  const debut = Date.now();
-  return async <T>(nom: string, action: () => Promise<T>): Promise<T> => {
-    try {
-      return await action();
-    } catch (erreur) {
-      throw new Error(`${nom} (après ${Date.now() - debut} ms) : ${String(erreur)}`);
-    }
-  };
-}
 
 describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateurs des collaborateurs", () => {
   let application: ApplicationBureau;

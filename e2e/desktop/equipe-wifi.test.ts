@@ -2,7 +2,7 @@ import { pbkdf2Sync, randomBytes, randomUUID } from 'node:crypto';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ApplicationBureau } from './application-bureau';
 import { LIRE_TABLE, OUTILS } from './scripts-page';
-import { attendre, type SessionWebDriver } from './webdriver';
+import { attendre, etapes, type SessionWebDriver } from './webdriver';
 
 // The owner's real window shares its data; a collaborator's browser is played by plain HTTP from this test,
 // always towards 127.0.0.1.
@@ -19,18 +19,6 @@ async function poster(base: string, chemin: string, corps: unknown, jeton?: stri
     body: JSON.stringify(corps),
   });
   return { statut: reponse.status, corps: (await reponse.json()) as Record<string, unknown> };
-}
-
-// Names the step that failed and when, so that a slow machine's failure says where the time went.
-function etapes() {
-  const debut = Date.now();
-  return async <T>(nom: string, action: () => Promise<T>): Promise<T> => {
-    try {
-      return await action();
-    } catch (erreur) {
-      throw new Error(`${nom} (après ${Date.now() - debut} ms) : ${String(erreur)}`);
-    }
-  };
 }
 
 describe('le partage Wi-Fi depuis la fenêtre du propriétaire', () => {

@@ -93,3 +93,15 @@ export async function attendre<T>(condition: () => Promise<T>, delaiMs = 15_000,
   }
   throw new Error(`Délai dépassé${derniere ? ` : ${String(derniere)}` : ''}`);
 }
+
+// Names the step that failed and when, so that a slow machine's failure says where the time went.
+export function etapes() {
+  const debut = Date.now();
+  return async <T>(nom: string, action: () => Promise<T>): Promise<T> => {
+    try {
+      return await action();
+    } catch (erreur) {
+      throw new Error(`${nom} (après ${Date.now() - debut} ms) : ${String(erreur)}`);
+    }
+  };
+}
