@@ -8,6 +8,7 @@ node bench/documents.mjs
 node bench/csv.mjs
 node bench/equipe.mjs
 node bench/collaborateur.mjs
+node bench/collaborateur-rafraichissement.mjs
 bash bench/lan.sh
 # The start-up bench opens real windows: under Xvfb unless a display is already there.
 if [ -n "${DISPLAY:-}" ]; then

@@ -10,11 +10,14 @@ export type Requeteur = (chemin: string, init: RequestInit) => Promise<Response>
 export const MESSAGE_RESEAU_INACCESSIBLE = 'Réseau Wi-Fi temporairement inaccessible.';
 export const MESSAGE_HORS_LIGNE_ENVOI = 'Hors ligne : opération mise en attente de synchronisation.';
 
-async function lireJson(reponse: Response): Promise<Record<string, unknown>> {
-  const brut: unknown = await reponse.json();
+function objetJson(brut: unknown): Record<string, unknown> {
   return typeof brut === 'object' && brut !== null && !Array.isArray(brut)
     ? (brut as Record<string, unknown>)
     : {};
+}
+
+async function lireJson(reponse: Response): Promise<Record<string, unknown>> {
+  return objetJson(await reponse.json());
 }
 
 function erreurDe(corps: Reponse, defaut: string): string {
@@ -33,7 +36,12 @@ export interface ClientLan {
   rejoindreEquipe(code: string, libelle: string): Promise<Reponse | null>;
   lireSel(identifiant: string): Promise<Reponse | null>;
   connexionCollaborateur(donnees: Readonly<Record<string, string>>): Promise<Reponse | null>;
-  lireSnapshot(jeton: string): Promise<Reponse>;
+  /**
+   * The owner's tables. Given the text of the snapshot last applied, an identical answer comes back as
+   * `{ ok: true, inchange: true }` without being parsed again; a parsed answer carries its text in
+   * `texte_snapshot` for the next call.
+   */
+  lireSnapshot(jeton: string, dejaApplique?: string): Promise<Reponse>;
   envoyerMutation(jeton: string, operation: OperationFile, force: boolean): Promise<Reponse>;
   deconnexionCollaborateur(jeton: string): Promise<void>;
 }
@@ -68,7 +76,7 @@ export function clientLan(requeter: Requeteur): ClientLan {
       }
     },
     connexionCollaborateur: (donnees) => poster('/api/wifi/login', donnees),
-    async lireSnapshot(jeton) {
+    async lireSnapshot(jeton, dejaApplique) {
       try {
         const r = await requeter('/api/wifi/snapshot', { headers: enTetes(jeton), cache: 'no-store' });
         if (r.status === 401 || r.status === 403) {
@@ -79,7 +87,12 @@ export function clientLan(requeter: Requeteur): ClientLan {
             erreur: erreurDe(corps, 'Session expirée ou révoquée par le Propriétaire.'),
           };
         }
-        return await lireJson(r);
+        // Every 4 seconds the same few megabytes usually come back: comparing them costs far less than
+        // parsing them and drawing every list again.
+        const texte = await r.text();
+        if (r.ok && dejaApplique !== undefined && texte === dejaApplique) return { ok: true, inchange: true };
+        const corps = objetJson(JSON.parse(texte));
+        return r.ok && corps.ok === true ? { ...corps, texte_snapshot: texte } : corps;
       } catch {
         return { ok: false, erreur: MESSAGE_RESEAU_INACCESSIBLE };
       }

@@ -134,6 +134,8 @@ export class SessionCollaborateur {
   private vidage: Promise<void> | null = null;
   private derniereActivite: number;
   private masqueeDepuis: number | null = null;
+  /** The text of the snapshot the tables come from, so that an identical answer is not applied again. */
+  private snapshotApplique: string | undefined;
 
   constructor(
     private readonly d: DependancesSession,
@@ -217,6 +219,7 @@ export class SessionCollaborateur {
   }
 
   private appliquerSnapshot(reponse: Reponse): void {
+    this.snapshotApplique = typeof reponse.texte_snapshot === 'string' ? reponse.texte_snapshot : undefined;
     const recues = lireTables(reponse.tables, this.d.tables);
     this.changer({
       enLigne: true,
@@ -228,6 +231,7 @@ export class SessionCollaborateur {
   }
 
   oublierSession(message: string): void {
+    this.snapshotApplique = undefined;
     ecrire(this.d.session, CLE_JETON, null);
     this.changer({ jeton: null, compte: null, recues: {}, tables: {}, message, messageSynchro: '' });
   }
@@ -235,8 +239,13 @@ export class SessionCollaborateur {
   async rafraichirSnapshot(): Promise<void> {
     const jeton = this.etat.jeton;
     if (!jeton) return;
-    const reponse = await this.d.client.lireSnapshot(jeton);
+    const reponse = await this.d.client.lireSnapshot(jeton, this.snapshotApplique);
     if (this.etat.jeton !== jeton) return;
+    if (reponse.inchange === true) {
+      // The tables shown are still the owner's: the lists keep their data and are not drawn again.
+      if (!this.etat.enLigne) this.changer({ enLigne: true });
+      return;
+    }
     if (reponse.revoque === true) {
       this.oublierSession(texte(reponse.erreur) || MESSAGES_SESSION.revoquee);
       return;
