@@ -185,6 +185,20 @@ test.describe('écran Équipe & Wi-Fi', () => {
         .toString()
         .trim(),
     ).toBe(lien);
+    // On a phone each account and device is a card: nothing reaches past the screen's edge, every row's
+    // actions are in reach and each value says which column it belongs to.
+    for (const table of [comptes, appareils]) {
+      const cadre = await table.boundingBox();
+      expect((cadre?.x ?? 0) + (cadre?.width ?? Infinity)).toBeLessThanOrEqual(375);
+    }
+    const revoquer = ligne.getByRole('button', { name: 'Révoquer' });
+    await ligne.scrollIntoViewIfNeeded();
+    await expect(revoquer).toBeInViewport({ ratio: 1 });
+    expect(
+      await ligne
+        .locator('td')
+        .evaluateAll((cases) => cases.map((c) => getComputedStyle(c, '::before').content)),
+    ).toEqual(['Identifiant', 'Nom', 'Rôle', 'Premier accès', 'Statut', 'Actions'].map((l) => `"${l}"`));
     await page.setViewportSize({ width: 1280, height: 900 });
 
     await appareils.getByRole('button', { name: 'Révoquer cet appareil' }).click();

@@ -50,8 +50,8 @@ export function CartePartage({ statut, message, occupe, onBasculer, onRevoquerAp
               son QR Code ou son lien d'invitation (15 min).
             </p>
           ) : (
-            <div className="dorven-table-wrap">
-              <table className="dorven-table" data-testid="table-appareils">
+            <div className="dorven-table-wrap dorven-cartes-wrap">
+              <table className="dorven-table dorven-table-cartes" data-testid="table-appareils">
                 <thead>
                   <tr>
                     <th>Collaborateur</th>
@@ -64,13 +64,13 @@ export function CartePartage({ statut, message, occupe, onBasculer, onRevoquerAp
                 <tbody>
                   {sessions.map((s) => (
                     <tr key={s.token}>
-                      <td>
+                      <td data-libelle="Collaborateur">
                         {s.nom_complet} ({s.identifiant})
                       </td>
-                      <td>{libelleRole(s.role)}</td>
-                      <td>{s.device_label}</td>
-                      <td>{heureActivite(s.derniere_activite_ms)}</td>
-                      <td>
+                      <td data-libelle="Rôle">{libelleRole(s.role)}</td>
+                      <td data-libelle="Appareil">{s.device_label}</td>
+                      <td data-libelle="Dernière activité">{heureActivite(s.derniere_activite_ms)}</td>
+                      <td data-libelle="Action">
                         <button
                           type="button"
                           className="dorven-btn destructif"

@@ -10,8 +10,8 @@ interface Props {
 
 export function TableComptes({ comptes, occupe, onInviter, onBasculer }: Props) {
   return (
-    <div className="dorven-table-wrap">
-      <table className="dorven-table" data-testid="table-comptes">
+    <div className="dorven-table-wrap dorven-cartes-wrap">
+      <table className="dorven-table dorven-table-cartes" data-testid="table-comptes">
         <thead>
           <tr>
             <th>Identifiant</th>
@@ -27,10 +27,10 @@ export function TableComptes({ comptes, occupe, onInviter, onBasculer }: Props) 
             const maitre = c.role === 'proprietaire';
             return (
               <tr key={c.id} data-identifiant={c.identifiant}>
-                <td>{c.identifiant}</td>
-                <td>{c.nom_complet}</td>
-                <td>{libelleRole(c.role)}</td>
-                <td>
+                <td data-libelle="Identifiant">{c.identifiant}</td>
+                <td data-libelle="Nom">{c.nom_complet}</td>
+                <td data-libelle="Rôle">{libelleRole(c.role)}</td>
+                <td data-libelle="Premier accès">
                   {maitre ? (
                     '—'
                   ) : c.premier_acces === true ? (
@@ -39,12 +39,12 @@ export function TableComptes({ comptes, occupe, onInviter, onBasculer }: Props) 
                     <span className="dorven-badge vert">Personnalisé</span>
                   )}
                 </td>
-                <td>
+                <td data-libelle="Statut">
                   <span className={`dorven-badge ${c.actif ? 'vert' : 'rouge'}`}>
                     {c.actif ? 'Actif' : 'Révoqué'}
                   </span>
                 </td>
-                <td className="dorven-equipe-actions">
+                <td className="dorven-equipe-actions" data-libelle="Actions">
                   {maitre ? (
                     'Maître'
                   ) : (
