@@ -1,6 +1,7 @@
 import { chromium, type Browser, type Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ApplicationBureau } from './application-bureau';
+import { creerProprietaire } from './proprietaire';
 import { LIRE_TABLE, OUTILS } from './scripts-page';
 import { attendre, etapes, type SessionWebDriver } from './webdriver';
 
@@ -127,13 +128,8 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
       args: ['--no-sandbox', '--disable-gpu', '--host-resolver-rules=MAP lan.test 127.0.0.1'],
     });
     await etape('propriétaire, partage et deux collaborateurs', async () => {
-      await jsAttendu('return !!document.querySelector(\'[data-testid="ecran-initialisation"]\');');
+      await creerProprietaire(proprietaire);
       await proprietaire.executer(OUTILS);
-      await js(
-        "__essai.saisir('champ-identifiant', 'Awa'); __essai.saisir('champ-pin', '123456'); return true;",
-      );
-      await js("__essai.cliquer('bouton-creer-proprietaire'); return true;");
-      await jsAttendu("return !!__essai.el('nav-equipe');", 60_000);
       await js("__essai.cliquer('nav-equipe'); return true;");
       await basculerPartage('actif');
       codes.tuteur1 = await creerCollaborateur('tuteur1', 'gestionnaire');

@@ -2,7 +2,8 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ApplicationBureau } from './application-bureau';
-import { CLIQUER, SAISIR } from './scripts-page';
+import { creerProprietaire } from './proprietaire';
+import { CLIQUER } from './scripts-page';
 import { attendre, type SessionWebDriver } from './webdriver';
 
 describe("les documents dans la fenêtre de l'application de bureau", () => {
@@ -17,10 +18,7 @@ describe("les documents dans la fenêtre de l'application de bureau", () => {
   beforeAll(async () => {
     application = await ApplicationBureau.demarrer();
     session = await application.lancer();
-    await present('[data-testid="ecran-initialisation"]');
-    await session.executer(SAISIR, '[data-testid="champ-identifiant"]', 'Awa');
-    await session.executer(SAISIR, '[data-testid="champ-pin"]', '123456');
-    await cliquer('[data-testid="bouton-creer-proprietaire"]');
+    await creerProprietaire(session);
     await cliquer('button', 'Charger des exemples (5 modules)');
     await attendre(() =>
       session.executer<boolean>(

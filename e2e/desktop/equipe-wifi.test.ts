@@ -1,6 +1,7 @@
 import { pbkdf2Sync, randomBytes, randomUUID } from 'node:crypto';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ApplicationBureau } from './application-bureau';
+import { creerProprietaire } from './proprietaire';
 import { LIRE_TABLE, OUTILS } from './scripts-page';
 import { attendre, etapes, type SessionWebDriver } from './webdriver';
 
@@ -42,15 +43,8 @@ describe('le partage Wi-Fi depuis la fenêtre du propriétaire', () => {
     const js = <T>(corps: string) => page.executer<T>(`return (function(){ ${corps} })();`);
 
     await etape('création du propriétaire', async () => {
-      await attendre(() =>
-        js<boolean>('return !!document.querySelector(\'[data-testid="ecran-initialisation"]\');'),
-      );
+      await creerProprietaire(page);
       await page.executer(OUTILS);
-      await js(
-        "__essai.saisir('champ-identifiant', 'Awa'); __essai.saisir('champ-pin', '123456'); return true;",
-      );
-      await js("__essai.cliquer('bouton-creer-proprietaire'); return true;");
-      await attendre(() => js<boolean>("return !!__essai.el('nav-equipe');"), 60_000);
       await js("__essai.cliquer('nav-equipe'); return true;");
       await attendre(() => js<boolean>("return !!__essai.el('btn-toggle-wifi');"));
     });

@@ -3,7 +3,8 @@ import { existsSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ApplicationBureau } from './application-bureau';
-import { CLIQUER, SAISIR } from './scripts-page';
+import { creerProprietaire } from './proprietaire';
+import { CLIQUER } from './scripts-page';
 import { attendre, type SessionWebDriver } from './webdriver';
 
 // Checks the right option of each question; their positions are the same in every module.
@@ -25,10 +26,7 @@ describe("les titres de formation dans la fenêtre de l'application de bureau", 
   beforeAll(async () => {
     application = await ApplicationBureau.demarrer();
     session = await application.lancer();
-    await present('[data-testid="ecran-initialisation"]');
-    await session.executer(SAISIR, '[data-testid="champ-identifiant"]', 'Awa');
-    await session.executer(SAISIR, '[data-testid="champ-pin"]', '123456');
-    await cliquer('[data-testid="bouton-creer-proprietaire"]');
+    await creerProprietaire(session);
     await cliquer('[data-testid="nav-formation"]');
     await present('[data-testid="ecran-formation"]');
   }, 120_000);
