@@ -59,7 +59,7 @@ export function FormulaireCollaborateur({ valeurs, nomWifi, occupe, onChange, on
             onChange={(e) => changer({ pin: chiffresPin(e.target.value) })}
           />
         </label>
-        <label>
+        <label className="dorven-equipe-role">
           Rôle
           <select
             data-testid="collab-role"
