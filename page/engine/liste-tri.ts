@@ -2,6 +2,7 @@
 // computed once per sort, and the sort is stable, so equal rows keep the most-recently-modified-first order.
 import type { DefinitionModule, SensTri } from '../definition';
 import { estAffichageMontant } from '../definition';
+import { rangsCollation } from './collation-francaise';
 import type { Enregistrement } from './types';
 
 export type GenreTri = 'nombre' | 'date' | 'texte';
@@ -39,8 +40,6 @@ function cleTexte(valeur: unknown): string {
   return valeur === undefined || valeur === null ? '' : String(valeur);
 }
 
-const collationFrancaise = new Intl.Collator('fr');
-
 function comparerCodes(a: string, b: string): number {
   return a < b ? -1 : a > b ? 1 : 0;
 }
@@ -56,13 +55,15 @@ export function trierEnregistrements(
   const signe = tri.triSens === 'desc' ? -1 : 1;
   const indices = enregistrements.map((_, i) => i);
   const genre = genreTri(module, cle);
-  if (genre === 'nombre') {
-    const cles = enregistrements.map((e) => cleNombre(e[cle]));
+  if (genre === 'nombre' || genre === 'texte') {
+    const cles =
+      genre === 'nombre'
+        ? enregistrements.map((e) => cleNombre(e[cle]))
+        : rangsCollation(enregistrements.map((e) => cleTexte(e[cle])));
     indices.sort((i, j) => signe * ((cles[i] as number) - (cles[j] as number)));
   } else {
-    const cles = enregistrements.map((e) => (genre === 'date' ? cleDate(e[cle]) : cleTexte(e[cle])));
-    const comparer = genre === 'date' ? comparerCodes : collationFrancaise.compare;
-    indices.sort((i, j) => signe * comparer(cles[i] as string, cles[j] as string));
+    const cles = enregistrements.map((e) => cleDate(e[cle]));
+    indices.sort((i, j) => signe * comparerCodes(cles[i] as string, cles[j] as string));
   }
   return indices.map((i) => enregistrements[i] as Enregistrement);
 }
