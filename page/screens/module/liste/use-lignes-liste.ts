@@ -8,14 +8,22 @@ import { triApresClic, trierEnregistrements } from '../../../engine/liste-tri';
 import type { Enregistrement } from '../../../engine/types';
 import { enregistrerEtatVue, etatVueModule, type EtatVueModule } from './etat-vue';
 
+/** Longest run of indexing between two chances for the page to answer input. */
+const DUREE_TRANCHE_MS = 8;
+
 /**
- * The search index of the loaded list. It is prepared in a task of its own right after the list is shown, so
- * entering a large module does not wait for it; a search typed earlier builds it at once.
+ * The search index of the loaded list. It is prepared in short slices right after the list is shown, so a
+ * large module can be entered and typed into at once; a search typed earlier indexes what is left.
  */
 function useIndexRecherche(enregistrements: readonly Enregistrement[]): IndexRecherche {
   const index = useMemo(() => new IndexRecherche(enregistrements), [enregistrements]);
   useEffect(() => {
-    const tache = window.setTimeout(() => index.preparer(), 0);
+    let tache = 0;
+    const tranche = () => {
+      const fin = performance.now() + DUREE_TRANCHE_MS;
+      if (!index.preparerTranche(() => performance.now() < fin)) tache = window.setTimeout(tranche, 0);
+    };
+    tache = window.setTimeout(tranche, 0);
     return () => window.clearTimeout(tache);
   }, [index]);
   return index;
