@@ -64,20 +64,32 @@ describe('French text ranks', () => {
       'letters beyond Latin-1 and expansions',
       ['Straße', 'strasse', 'mañana', 'manana', 'ﬁn', 'fin', '…', '...'],
     ],
+    [
+      'texts longer than one run of codes',
+      ['a'.repeat(5000) + 'b', 'a'.repeat(5000) + 'A', 'á'.repeat(4097), 'a'.repeat(4097), 'a'.repeat(4096)],
+    ],
     ['ties between identical texts', ['Maths', 'Physique', 'Maths', 'maths', 'Physique', 'Maths']],
   ])('order %s exactly as the collator', (_cas, textes) => {
     expect(desaccords(textes)).toEqual([]);
   });
 
-  it('orders random texts over accents, case, ligatures, digits and punctuation exactly as the collator', () => {
-    const alphabet = [..."aAàÀâeEéÉèêëiîïoOôœŒæuùûüyÿcçÇnñzZß0129 -’'.,\u00a0«»—"];
-    const tirer = aleatoire(19);
-    const textes = Array.from({ length: 400 }, () =>
+  const alphabet = [..."aAàÀâeEéÉèêëiîïoOôœŒæuùûüyÿcçÇnñzZß0129 -’'.,\u00a0«»—"];
+  function textesAleatoires(nombre: number, tirer: () => number): string[] {
+    return Array.from({ length: nombre }, () =>
       Array.from(
         { length: Math.floor(tirer() * 7) },
         () => alphabet[Math.floor(tirer() * alphabet.length)] as string,
       ).join(''),
     );
+  }
+
+  it.each([
+    ['texts that are nearly all different', 19, 0],
+    ['a column that repeats a few texts', 20, 40],
+  ])('orders random %s exactly as the collator', (_cas, graine, variete) => {
+    const tirer = aleatoire(graine);
+    const tires = textesAleatoires(400, tirer);
+    const textes = variete === 0 ? tires : tires.map(() => tires[Math.floor(tirer() * variete)] as string);
     expect(desaccords(textes)).toEqual([]);
   });
 

@@ -147,11 +147,14 @@ export function enregistrementsDuMode<T extends ValeursEnregistrement>(
   enregistrements: readonly T[],
   formation: boolean,
 ): T[] {
-  return enregistrements
-    .filter((e) => (e['est_formation'] === true) === formation)
-    .sort((a, b) => {
-      const ma = String(a['modifie_le'] ?? '');
-      const mb = String(b['modifie_le'] ?? '');
-      return ma < mb ? 1 : ma > mb ? -1 : 0;
-    });
+  const gardes = enregistrements.filter((e) => (e['est_formation'] === true) === formation);
+  // Keys made once, not at each of the n log n comparisons of a large table.
+  const cles = gardes.map((e) => String(e['modifie_le'] ?? ''));
+  const ordre = gardes.map((_, i) => i);
+  ordre.sort((i, j) => {
+    const a = cles[i] as string;
+    const b = cles[j] as string;
+    return a < b ? 1 : a > b ? -1 : 0;
+  });
+  return ordre.map((i) => gardes[i] as T);
 }
