@@ -4,6 +4,7 @@ import { completerCalcules } from './enveloppe';
 import { dateDuJour, moduleParTable, valeurAuto } from '../definition';
 import type { DefinitionChamp, DefinitionModule, ValeursEnregistrement } from '../definition';
 import { libelleEnregistrement } from './libelle-enregistrement';
+import { ordreParRangs, rangsCodes } from './ordre-rangs';
 
 /** The form's values: field key → value, plus `id` while editing. */
 export type ValeursFormulaire = Record<string, unknown>;
@@ -148,13 +149,6 @@ export function enregistrementsDuMode<T extends ValeursEnregistrement>(
   formation: boolean,
 ): T[] {
   const gardes = enregistrements.filter((e) => (e['est_formation'] === true) === formation);
-  // Keys made once, not at each of the n log n comparisons of a large table.
-  const cles = gardes.map((e) => String(e['modifie_le'] ?? ''));
-  const ordre = gardes.map((_, i) => i);
-  ordre.sort((i, j) => {
-    const a = cles[i] as string;
-    const b = cles[j] as string;
-    return a < b ? 1 : a > b ? -1 : 0;
-  });
-  return ordre.map((i) => gardes[i] as T);
+  const rangs = rangsCodes(gardes.map((e) => String(e['modifie_le'] ?? '')));
+  return ordreParRangs(rangs, 'desc').map((i) => gardes[i] as T);
 }

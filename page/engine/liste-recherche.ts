@@ -40,7 +40,10 @@ export function texteEnregistrement(enregistrement: Readonly<Record<string, unkn
 // the texts of a large table are folded once, not at every entry or after every write.
 const textesFiges = new WeakMap<Enregistrement, string>();
 
-type Textes = Pick<Map<Enregistrement, string>, 'get' | 'set'>;
+interface Textes {
+  get(enregistrement: Enregistrement): string | undefined;
+  set(enregistrement: Enregistrement, texte: string): unknown;
+}
 
 /** Records indexed between two questions to `continuer`: the question costs more than folding one record. */
 const PAS_TRANCHE = 128;

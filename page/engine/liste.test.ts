@@ -121,7 +121,7 @@ describe('search', () => {
 
   it('finds a written record by its new text, frozen or not, through a new index', () => {
     const criteres = { cleStatut: undefined, filtreStatut: FILTRE_TOUS, recherche: 'algèbre' };
-    for (const figer of [Object.freeze<Enregistrement>, (e: Enregistrement) => e]) {
+    for (const figer of [(e: Enregistrement) => Object.freeze(e), (e: Enregistrement) => e]) {
       const avant = [figer(reel('a', { chapitre_cle: 'Géométrie' }))];
       expect(filtrerEnregistrements(avant, criteres, new IndexRecherche(avant))).toEqual([]);
       const apres = [figer({ ...avant[0], chapitre_cle: 'Algèbre' } as Enregistrement)];

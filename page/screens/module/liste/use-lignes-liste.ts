@@ -44,21 +44,27 @@ export function useLignesListe(
   const [vue, setVue] = useState(() => etatVueModule(config));
   const cleStatut = config.champs.find((c) => c.type === 'statut')?.cle;
   const index = useIndexRecherche(enregistrements);
+  // The rows kept by the filters, in stored order: the indicators depend on them only, not on the sort.
+  const gardes = useMemo(
+    () =>
+      filtrerEnregistrements(
+        enregistrements,
+        { cleStatut, filtreStatut: vue.filtreStatut, recherche: vue.recherche },
+        index,
+      ),
+    [enregistrements, cleStatut, vue.filtreStatut, vue.recherche, index],
+  );
   // Sorted once per sort change; a keystroke only filters, which keeps the sorted order.
   const tries = useMemo(
     () => trierEnregistrements(config, enregistrements, { triColonne: vue.triColonne, triSens: vue.triSens }),
     [config, enregistrements, vue.triColonne, vue.triSens],
   );
-  const lignes = useMemo(
-    () =>
-      filtrerEnregistrements(
-        tries,
-        { cleStatut, filtreStatut: vue.filtreStatut, recherche: vue.recherche },
-        index,
-      ),
-    [tries, cleStatut, vue.filtreStatut, vue.recherche, index],
-  );
-  const indicateurs = useMemo(() => calculerIndicateurs(config, lignesIndicateurs(lignes)), [config, lignes]);
+  const lignes = useMemo(() => {
+    if (gardes.length === enregistrements.length) return tries;
+    const garde = new Set(gardes);
+    return tries.filter((e) => garde.has(e));
+  }, [tries, gardes, enregistrements]);
+  const indicateurs = useMemo(() => calculerIndicateurs(config, lignesIndicateurs(gardes)), [config, gardes]);
 
   const changerVue = useCallback(
     (changement: Partial<EtatVueModule>) => {
