@@ -17,7 +17,8 @@ const TABLE = 'matieres_programme';
 const serveur = await preview({
   configFile: false,
   root: racine,
-  build: { outDir: resolve(racine, 'dist') },
+  // Another build can be measured in the same conditions, e.g. the one before a change.
+  build: { outDir: resolve(racine, process.env.BANC_LISTE_DIST ?? 'dist') },
   preview: { host: '127.0.0.1', port: 0, strictPort: false },
   logLevel: 'warn',
 });
