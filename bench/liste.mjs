@@ -1,8 +1,8 @@
 /* global document, window, indexedDB, requestAnimationFrame */
 // List-view benchmark in headless Chromium against the built page (dist/, served by `vite preview`): with N
-// records in module1, the time to enter the module, to answer the first search keystroke after entering and the
-// next ones, and a sort click on text columns (repeated values, all distinct) and on a number column, each until
-// the next frame after the update. Prints medians; measures only, asserts nothing.
+// records in module1, the time to enter the module, to answer the first search keystroke after entering and
+// the next ones, and a sort click on text columns (repeated values, all distinct) and on a number column, each
+// until the next frame after the update. Prints medians; measures only, asserts nothing.
 import { resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { preview } from 'vite';

@@ -35,8 +35,8 @@ const PLUS_GRAND_CODE = 0x20ad;
 
 /**
  * Per UTF-16 code unit, the rank of its primary weight plus one, or 0 for a character outside the simple set.
- * Characters equal at the primary level (e, é, E) share a rank. The ranks stay below 256, so keys are one-byte
- * strings, which the engine compares fastest.
+ * Characters equal at the primary level (e, é, E) share a rank. The ranks stay below 256, so keys are
+ * one-byte strings, which the engine compares fastest.
  */
 function tableRangsPrimaires(): Uint8Array {
   const collationBase = new Intl.Collator('fr', { sensitivity: 'base' });

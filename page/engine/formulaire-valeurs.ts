@@ -148,8 +148,8 @@ interface OrdreDuMode {
 
 // Each entry into a module asks again for the order of the same cached records. The last answer is kept per
 // table, found through the table's first record (a record object belongs to one table), and given again when
-// the same records come in the same stored order: checking that costs far less than sorting again. Only frozen
-// records are remembered, since a record changed in place would keep its object and lose its order.
+// the same records come in the same stored order: checking that costs far less than sorting again. Only
+// frozen records are remembered, since a record changed in place would keep its object and lose its order.
 const derniersOrdres = new WeakMap<object, OrdreDuMode>();
 
 function memesElements(a: readonly object[], b: readonly object[]): boolean {

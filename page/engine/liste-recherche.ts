@@ -1,5 +1,5 @@
-// Search and status filter of a module list. The normalised text of each record is computed once and kept beside
-// the record, so a keystroke only runs one substring test per record.
+// Search and status filter of a module list. The normalised text of each record is computed once and kept
+// beside the record, so a keystroke only runs one substring test per record.
 import type { Enregistrement } from './types';
 
 /** The value of the status filter that keeps every record. */
@@ -35,9 +35,9 @@ export function texteEnregistrement(enregistrement: Readonly<Record<string, unkn
   return morceaux.join(' ');
 }
 
-// The search text of a frozen record cannot change, so it is kept as long as the record lives. The table cache
-// hands the same frozen records to every entry into a module and replaces only the record a write changes, so
-// the texts of a large table are folded once, not at every entry or after every write.
+// The search text of a frozen record cannot change, so it is kept as long as the record lives. The table
+// cache hands the same frozen records to every entry into a module and replaces only the record a write
+// changes, so the texts of a large table are folded once, not at every entry or after every write.
 const textesFiges = new WeakMap<Enregistrement, string>();
 
 interface Textes {

@@ -104,7 +104,7 @@ describe('search', () => {
     expect(chercher(lignes, 'rev-bac', 'Terminé')).toEqual(['ex-module2-3']);
   });
 
-  it('indexes in slices that stop when asked and resume where they stopped, answering searches meanwhile', () => {
+  it('indexes in slices that stop when asked and resume, answering searches meanwhile', () => {
     const lignes = Array.from({ length: 300 }, (_, i) =>
       Object.freeze(reel(`r${i}`, { chapitre_cle: `Thème ${i}` })),
     );

@@ -1,15 +1,15 @@
 // Stable orders of large lists through ranks. A sort that calls back into script for each of its n log n
-// comparisons dominates a click on a list of tens of thousands of rows; once every row has a whole-number rank,
-// rank and position fit together in one double, and the engine sorts those natively with no callback at all.
+// comparisons dominates a click on a list of tens of thousands of rows; once every row has a whole-number
+// rank, rank and position fit together in one double, and the engine sorts those natively with no callback.
 
-/** Positions up to 2^21: a rank below 2^32 times 2^21, plus the position, stays an exact double (below 2^53). */
+/** Positions below 2^21: a rank below 2^32 times 2^21, plus the position, is an exact double (below 2^53). */
 const PLACE_POSITION = 2 ** 21;
 
 export type SensOrdre = 'asc' | 'desc';
 
 /**
- * The positions 0 … n-1 ordered by rank, ascending or descending; rows of equal rank keep their given order in
- * both directions.
+ * The positions 0 … n-1 ordered by rank, ascending or descending; rows of equal rank keep their given order
+ * in both directions.
  */
 export function ordreParRangs(rangs: ArrayLike<number>, sens: SensOrdre): number[] {
   const n = rangs.length;
