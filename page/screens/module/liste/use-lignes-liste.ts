@@ -44,23 +44,21 @@ export function useLignesListe(
   const [vue, setVue] = useState(() => etatVueModule(config));
   const cleStatut = config.champs.find((c) => c.type === 'statut')?.cle;
   const index = useIndexRecherche(enregistrements);
-  // The rows kept by the filters, in stored order: the indicators depend on them only, not on the sort.
-  const gardes = useMemo(
-    () =>
-      filtrerEnregistrements(
-        enregistrements,
-        { cleStatut, filtreStatut: vue.filtreStatut, recherche: vue.recherche },
-        index,
-      ),
-    [enregistrements, cleStatut, vue.filtreStatut, vue.recherche, index],
-  );
+  // The rows kept by the filters, in stored order: the indicators depend on them only, not on the sort. When
+  // every row is kept, the records themselves stand for them, so a search that hides nothing (often the
+  // first letter typed) leaves the indicators and the displayed rows as they were.
+  const gardes = useMemo(() => {
+    const criteres = { cleStatut, filtreStatut: vue.filtreStatut, recherche: vue.recherche };
+    const filtres = filtrerEnregistrements(enregistrements, criteres, index);
+    return filtres.length === enregistrements.length ? enregistrements : filtres;
+  }, [enregistrements, cleStatut, vue.filtreStatut, vue.recherche, index]);
   // Sorted once per sort change; a keystroke only filters, which keeps the sorted order.
   const tries = useMemo(
     () => trierEnregistrements(config, enregistrements, { triColonne: vue.triColonne, triSens: vue.triSens }),
     [config, enregistrements, vue.triColonne, vue.triSens],
   );
   const lignes = useMemo(() => {
-    if (gardes.length === enregistrements.length) return tries;
+    if (gardes === enregistrements) return tries;
     const garde = new Set(gardes);
     return tries.filter((e) => garde.has(e));
   }, [tries, gardes, enregistrements]);
