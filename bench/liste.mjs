@@ -1,7 +1,8 @@
 /* global document, window, indexedDB, requestAnimationFrame */
 // List-view benchmark in headless Chromium against the built page (dist/, served by `vite preview`): with N
-// records in module1, the time to enter the module, to apply one search keystroke and one sort click, each until
-// the next frame after the update. Prints medians; measures only, asserts nothing.
+// records in module1, the time to enter the module, to answer the first search keystroke after entering and
+// the next ones, and a sort click on text columns (repeated values, all distinct) and on a number column, each
+// until the next frame after the update. Prints medians; measures only, asserts nothing.
 import { resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { preview } from 'vite';
@@ -16,7 +17,8 @@ const TABLE = 'matieres_programme';
 const serveur = await preview({
   configFile: false,
   root: racine,
-  build: { outDir: resolve(racine, 'dist') },
+  // Another build can be measured in the same conditions, e.g. the one before a change.
+  build: { outDir: resolve(racine, process.env.BANC_LISTE_DIST ?? 'dist') },
   preview: { host: '127.0.0.1', port: 0, strictPort: false },
   logLevel: 'warn',
 });
@@ -166,11 +168,19 @@ try {
     await remplir(page, n);
 
     const entrees = [];
+    const premieresFrappes = [];
     const frappes = [];
-    const tris = [];
+    const trisTexte = [];
+    const trisTexteDistinct = [];
+    const trisNombre = [];
     const lectures = [];
     const ligne = 'table.dorven-table tbody tr[data-ligne]';
     const laterale = page.getByRole('navigation', { name: 'Navigation latérale' });
+    const cliquerTri = async (colonne, mesures) => {
+      await armer(page, 'click', null);
+      await page.getByRole('button', { name: new RegExp(`^${colonne}`) }).click();
+      mesures.push(await resultat(page));
+    };
     for (let r = 0; r < REPETITIONS; r += 1) {
       lectures.push(await lectureBrute(page));
       // From the audit screen through the side bar: neither the dashboard's record count nor another module's
@@ -181,29 +191,32 @@ try {
       await laterale.getByRole('button', { name: 'Matières, programme et chapitres' }).click();
       entrees.push(await resultat(page));
 
+      // The first keystroke follows the entry as closely as the driver allows.
       const champ = page.getByRole('searchbox', { name: /^Rechercher dans/ });
-      await champ.fill('');
       await champ.focus();
-      for (const lettre of 'physi') {
+      for (const [i, lettre] of [...'physi'].entries()) {
         await armer(page, 'keydown', null);
         await page.keyboard.press(lettre);
-        frappes.push(await resultat(page));
+        (i === 0 ? premieresFrappes : frappes).push(await resultat(page));
       }
       await champ.fill('');
 
-      const colonne = r % 2 === 0 ? 'Coefficient' : 'Chapitre prioritaire';
-      await armer(page, 'click', null);
-      await page.getByRole('button', { name: new RegExp(`^${colonne}`) }).click();
-      tris.push(await resultat(page));
+      // Each click changes the sort column, so each one sorts afresh (ascending).
+      await cliquerTri('Chapitre prioritaire', trisTexte);
+      await cliquerTri('Code matière', trisTexteDistinct);
+      await cliquerTri('Coefficient', trisNombre);
     }
     const ligneMesure = (libelle, v) =>
       console.log(
-        `    ${libelle.padEnd(44)}${mediane(v).toFixed(1).padStart(8)} ms   (max ${Math.max(...v).toFixed(0)} ms)`,
+        `    ${libelle.padEnd(50)}${mediane(v).toFixed(1).padStart(8)} ms   (max ${Math.max(...v).toFixed(0)} ms)`,
       );
     console.log(`  ${String(n).padStart(6)} enregistrements :`);
     ligneMesure('entrer dans le module (liste affichée)', entrees);
-    ligneMesure('une frappe dans la recherche', frappes);
-    ligneMesure('un clic de tri sur un en-tête', tris);
+    ligneMesure('première frappe dans la recherche', premieresFrappes);
+    ligneMesure('frappes suivantes', frappes);
+    ligneMesure('tri sur une colonne texte (valeurs répétées)', trisTexte);
+    ligneMesure('tri sur une colonne texte (valeurs distinctes)', trisTexteDistinct);
+    ligneMesure('tri sur une colonne numérique', trisNombre);
     ligneMesure('(référence) getAll IndexedDB brut', lectures);
     await contexte.close();
   }

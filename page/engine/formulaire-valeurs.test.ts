@@ -174,4 +174,18 @@ describe('reference lists', () => {
     expect(enregistrementsDuMode(liste, false).map((e) => e.id)).toEqual(['b', 'a', 'd']);
     expect(enregistrementsDuMode(liste, true).map((e) => e.id)).toEqual(['c']);
   });
+
+  it.each([
+    ['frozen records, one replaced by its new version', true],
+    ['plain records, one changed in place', false],
+  ])('orders %s again by their new times', (_cas, figes) => {
+    const liste = ['a', 'b', 'c'].map((id, i) => ({ id, modifie_le: `2026-11-2${i}T08:00:00.000Z` }));
+    if (figes) liste.forEach((e) => Object.freeze(e));
+    expect(enregistrementsDuMode(liste, false).map((e) => e.id)).toEqual(['c', 'b', 'a']);
+    expect(enregistrementsDuMode([...liste], false).map((e) => e.id)).toEqual(['c', 'b', 'a']);
+    if (figes) liste[1] = Object.freeze({ id: 'b', modifie_le: '2026-11-29T08:00:00.000Z' });
+    else (liste[1] as { modifie_le: string }).modifie_le = '2026-11-29T08:00:00.000Z';
+    expect(enregistrementsDuMode(liste, false).map((e) => e.id)).toEqual(['b', 'c', 'a']);
+    expect(enregistrementsDuMode(liste, true)).toEqual([]);
+  });
 });

@@ -4,6 +4,7 @@ import { completerCalcules } from './enveloppe';
 import { dateDuJour, moduleParTable, valeurAuto } from '../definition';
 import type { DefinitionChamp, DefinitionModule, ValeursEnregistrement } from '../definition';
 import { libelleEnregistrement } from './libelle-enregistrement';
+import { ordreParRangs, rangsCodes } from './ordre-rangs';
 
 /** The form's values: field key → value, plus `id` while editing. */
 export type ValeursFormulaire = Record<string, unknown>;
@@ -139,6 +140,24 @@ export function suggestionsReference(enregistrements: readonly ValeursEnregistre
   return [...vus];
 }
 
+interface OrdreDuMode {
+  readonly entree: readonly object[];
+  readonly formation: boolean;
+  readonly sortie: readonly object[];
+}
+
+// Each entry into a module asks again for the order of the same cached records. The last answer is kept per
+// table, found through the table's first record (a record object belongs to one table), and given again when
+// the same records come in the same stored order: checking that costs far less than sorting again. Only
+// frozen records are remembered, since a record changed in place would keep its object and lose its order.
+const derniersOrdres = new WeakMap<object, OrdreDuMode>();
+
+function memesElements(a: readonly object[], b: readonly object[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i += 1) if (a[i] !== b[i]) return false;
+  return true;
+}
+
 /**
  * The records a module screen shows: those of the current mode (a missing training flag counts as false), most
  * recently modified first. The sort is stable, so records with equal times keep their stored order.
@@ -147,11 +166,23 @@ export function enregistrementsDuMode<T extends ValeursEnregistrement>(
   enregistrements: readonly T[],
   formation: boolean,
 ): T[] {
-  return enregistrements
-    .filter((e) => (e['est_formation'] === true) === formation)
-    .sort((a, b) => {
-      const ma = String(a['modifie_le'] ?? '');
-      const mb = String(b['modifie_le'] ?? '');
-      return ma < mb ? 1 : ma > mb ? -1 : 0;
-    });
+  const premier = enregistrements[0];
+  const dernier = premier && derniersOrdres.get(premier);
+  if (dernier && dernier.formation === formation && memesElements(dernier.entree, enregistrements)) {
+    return [...(dernier.sortie as readonly T[])];
+  }
+  const sortie = ordreDuMode(enregistrements, formation);
+  if (premier && enregistrements.every((e) => Object.isFrozen(e))) {
+    derniersOrdres.set(premier, { entree: [...enregistrements], formation, sortie: [...sortie] });
+  }
+  return sortie;
+}
+
+function ordreDuMode<T extends ValeursEnregistrement>(
+  enregistrements: readonly T[],
+  formation: boolean,
+): T[] {
+  const gardes = enregistrements.filter((e) => (e['est_formation'] === true) === formation);
+  const rangs = rangsCodes(gardes.map((e) => String(e['modifie_le'] ?? '')));
+  return ordreParRangs(rangs, 'desc').map((i) => gardes[i] as T);
 }

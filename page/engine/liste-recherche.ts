@@ -1,5 +1,5 @@
-// Search and status filter of a module list. The normalised text of each record is computed once per loaded
-// list and kept beside the record, so a keystroke only runs one substring test per record.
+// Search and status filter of a module list. The normalised text of each record is computed once and kept
+// beside the record, so a keystroke only runs one substring test per record.
 import type { Enregistrement } from './types';
 
 /** The value of the status filter that keeps every record. */
@@ -35,28 +35,50 @@ export function texteEnregistrement(enregistrement: Readonly<Record<string, unkn
   return morceaux.join(' ');
 }
 
+// The search text of a frozen record cannot change, so it is kept as long as the record lives. The table
+// cache hands the same frozen records to every entry into a module and replaces only the record a write
+// changes, so the texts of a large table are folded once, not at every entry or after every write.
+const textesFiges = new WeakMap<Enregistrement, string>();
+
+interface Textes {
+  get(enregistrement: Enregistrement): string | undefined;
+  set(enregistrement: Enregistrement, texte: string): unknown;
+}
+
+/** Records indexed between two questions to `continuer`: the question costs more than folding one record. */
+const PAS_TRANCHE = 128;
+
 /**
- * Normalised search text per record of one loaded list. It is built whole, once: ahead of time by `preparer`,
- * or at the first search that needs it.
+ * Normalised search text per record of one loaded list. It can be built ahead of time in slices by
+ * `preparerTranche`; a record not yet indexed is folded when a search first needs it.
  */
 export class IndexRecherche {
-  #textes: Map<Enregistrement, string> | undefined;
+  readonly #propres = new Map<Enregistrement, string>();
+  #prepares = 0;
 
   constructor(private readonly enregistrements: readonly Enregistrement[]) {}
 
-  preparer(): void {
-    if (this.#textes) return;
-    const textes = new Map<Enregistrement, string>();
-    for (const enregistrement of this.enregistrements) {
-      textes.set(enregistrement, normaliserRecherche(texteEnregistrement(enregistrement)));
+  /** Indexes the next records until `continuer` answers false; true once the whole list is indexed. */
+  preparerTranche(continuer: () => boolean): boolean {
+    const total = this.enregistrements.length;
+    while (this.#prepares < total) {
+      const fin = Math.min(total, this.#prepares + PAS_TRANCHE);
+      for (let i = this.#prepares; i < fin; i += 1) this.texte(this.enregistrements[i] as Enregistrement);
+      this.#prepares = fin;
+      if (!continuer()) break;
     }
-    this.#textes = textes;
+    return this.#prepares >= total;
   }
 
-  /** The record's search text; a record outside the indexed list is folded on the spot. */
+  /** The record's search text, folded on first use. */
   texte(enregistrement: Enregistrement): string {
-    this.preparer();
-    return this.#textes?.get(enregistrement) ?? normaliserRecherche(texteEnregistrement(enregistrement));
+    const textes: Textes = Object.isFrozen(enregistrement) ? textesFiges : this.#propres;
+    let texte = textes.get(enregistrement);
+    if (texte === undefined) {
+      texte = normaliserRecherche(texteEnregistrement(enregistrement));
+      textes.set(enregistrement, texte);
+    }
+    return texte;
   }
 }
 

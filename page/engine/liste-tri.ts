@@ -2,6 +2,8 @@
 // computed once per sort, and the sort is stable, so equal rows keep the most-recently-modified-first order.
 import type { DefinitionModule, SensTri } from '../definition';
 import { estAffichageMontant } from '../definition';
+import { rangsCollation } from './collation-francaise';
+import { ordreParRangs, rangsCodes, rangsNombres } from './ordre-rangs';
 import type { Enregistrement } from './types';
 
 export type GenreTri = 'nombre' | 'date' | 'texte';
@@ -39,12 +41,6 @@ function cleTexte(valeur: unknown): string {
   return valeur === undefined || valeur === null ? '' : String(valeur);
 }
 
-const collationFrancaise = new Intl.Collator('fr');
-
-function comparerCodes(a: string, b: string): number {
-  return a < b ? -1 : a > b ? 1 : 0;
-}
-
 /** The records sorted on one column; the input is left untouched. */
 export function trierEnregistrements(
   module: DefinitionModule,
@@ -53,18 +49,14 @@ export function trierEnregistrements(
 ): Enregistrement[] {
   if (tri.triColonne === '') return enregistrements.slice();
   const cle = tri.triColonne;
-  const signe = tri.triSens === 'desc' ? -1 : 1;
-  const indices = enregistrements.map((_, i) => i);
   const genre = genreTri(module, cle);
-  if (genre === 'nombre') {
-    const cles = enregistrements.map((e) => cleNombre(e[cle]));
-    indices.sort((i, j) => signe * ((cles[i] as number) - (cles[j] as number)));
-  } else {
-    const cles = enregistrements.map((e) => (genre === 'date' ? cleDate(e[cle]) : cleTexte(e[cle])));
-    const comparer = genre === 'date' ? comparerCodes : collationFrancaise.compare;
-    indices.sort((i, j) => signe * comparer(cles[i] as string, cles[j] as string));
-  }
-  return indices.map((i) => enregistrements[i] as Enregistrement);
+  const rangs =
+    genre === 'nombre'
+      ? rangsNombres(enregistrements.map((e) => cleNombre(e[cle])))
+      : genre === 'date'
+        ? rangsCodes(enregistrements.map((e) => cleDate(e[cle])))
+        : rangsCollation(enregistrements.map((e) => cleTexte(e[cle])));
+  return ordreParRangs(rangs, tri.triSens).map((i) => enregistrements[i] as Enregistrement);
 }
 
 /** A header click: the sort column flips its direction; another column becomes the sort column, ascending. */

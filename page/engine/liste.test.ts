@@ -49,6 +49,10 @@ function reel(id: string, valeurs: Record<string, unknown>): Enregistrement {
   };
 }
 
+function range(debut: number, fin: number): string[] {
+  return Array.from({ length: fin - debut }, (_, i) => `r${debut + i}`);
+}
+
 function chercher(enregistrements: Enregistrement[], recherche: string, filtreStatut = FILTRE_TOUS) {
   return filtrerEnregistrements(
     enregistrements,
@@ -98,6 +102,31 @@ describe('search', () => {
     expect(chercher(lignes, '', 'En cours')).toEqual(['ex-module2-2']);
     expect(chercher(lignes, '', 'en cours')).toEqual([]);
     expect(chercher(lignes, 'rev-bac', 'Terminé')).toEqual(['ex-module2-3']);
+  });
+
+  it('indexes in slices that stop when asked and resume, answering searches meanwhile', () => {
+    const lignes = Array.from({ length: 300 }, (_, i) =>
+      Object.freeze(reel(`r${i}`, { chapitre_cle: `Thème ${i}` })),
+    );
+    const index = new IndexRecherche(lignes);
+    expect(index.preparerTranche(() => false)).toBe(false);
+    const criteres = { cleStatut: undefined, filtreStatut: FILTRE_TOUS, recherche: 'THEME 29' };
+    expect(filtrerEnregistrements(lignes, criteres, index).map((e) => e.id)).toEqual([
+      'r29',
+      ...range(290, 300),
+    ]);
+    expect(index.preparerTranche(() => true)).toBe(true);
+    expect(index.preparerTranche(() => false)).toBe(true);
+  });
+
+  it('finds a written record by its new text, frozen or not, through a new index', () => {
+    const criteres = { cleStatut: undefined, filtreStatut: FILTRE_TOUS, recherche: 'algèbre' };
+    for (const figer of [(e: Enregistrement) => Object.freeze(e), (e: Enregistrement) => e]) {
+      const avant = [figer(reel('a', { chapitre_cle: 'Géométrie' }))];
+      expect(filtrerEnregistrements(avant, criteres, new IndexRecherche(avant))).toEqual([]);
+      const apres = [figer({ ...avant[0], chapitre_cle: 'Algèbre' } as Enregistrement)];
+      expect(filtrerEnregistrements(apres, criteres, new IndexRecherche(apres))).toEqual(apres);
+    }
   });
 
   it('ignores the status filter for a module without status field', () => {

@@ -99,7 +99,7 @@ describe('module tables kept in memory', () => {
     expect(await tablesLues()).toEqual(avant);
   });
 
-  it('gives each reader its own array of frozen records', async () => {
+  it('gives each reader its own array of frozen records, which later writes leave alone', async () => {
     const [a, b] = [await lireEnregistrements(T), await lireEnregistrements(T)];
     expect(a).not.toBe(b);
     a.pop();
@@ -107,6 +107,12 @@ describe('module tables kept in memory', () => {
     expect(() => {
       (b[0] as Record<string, unknown>)['code_matiere'] = 'changé';
     }).toThrow(TypeError);
+
+    const lus = [...b];
+    await ecrireEnregistrement(T, { id: '0', code_matiere: 'A' }, 'p');
+    await ecrireEnregistrement(T, { id: 'm', code_matiere: 'MAT-M2' }, 'p');
+    await supprimerEnregistrements(T, ['ex-module1-1'], 'p');
+    expect(b).toEqual(lus);
   });
 
   it('tells other windows of a commit, and drops a table another window changed', async () => {

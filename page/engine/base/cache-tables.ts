@@ -5,7 +5,8 @@
 // committed: the cache is patched or the table dropped, never ahead of the database. Other windows on the same
 // storage learn of a commit through a broadcast and drop their copy of the table.
 //
-// Cached arrays and records are frozen and shared between readers: a reader that needs to change one copies it.
+// Cached records are frozen and shared between readers. A cached array is patched in place by each write, so
+// a write with a large list open costs no copy of the table: readers take the rows at once or copy them.
 import type { BaseDorven } from './base-dorven';
 import { signalerChangement } from './changements';
 import type { Enregistrement } from '../types';
@@ -14,7 +15,7 @@ type Lignes = readonly Enregistrement[];
 
 interface TableEnCache {
   /** The rows in primary-key order, as IndexedDB returns them. */
-  readonly lignes: Lignes;
+  readonly lignes: Enregistrement[];
   /** Every key is text, so a row can be placed with `<`, which orders text as IndexedDB does. */
   readonly clesTexte: boolean;
 }
@@ -86,12 +87,12 @@ function diffuser(db: BaseDorven, tables: readonly string[]): void {
 
 function figer(lues: Enregistrement[]): TableEnCache {
   for (const ligne of lues) Object.freeze(ligne);
-  return { lignes: Object.freeze(lues), clesTexte: lues.every((l) => typeof l.id === 'string') };
+  return { lignes: lues, clesTexte: lues.every((l) => typeof l.id === 'string') };
 }
 
 /**
  * The rows of a module table, read from the database on the first call and from memory afterwards. The array
- * is shared and frozen: copy it before changing it.
+ * is shared and changes with the next write: read it before awaiting anything, copy it to keep it.
  */
 export function lireTableEnCache(db: BaseDorven, table: string): Promise<Lignes> {
   const e = etatPour(db);
@@ -136,10 +137,11 @@ export function noterEcriture(db: BaseDorven, table: string, enregistrement: Enr
   if (avant?.clesTexte && typeof enregistrement.id === 'string') {
     // The stored form is a structured clone of the written object: keep the same, not the caller's object.
     const stocke = Object.freeze(structuredClone(enregistrement));
-    const lignes = [...avant.lignes];
+    const { lignes } = avant;
     const i = position(lignes, stocke.id);
-    lignes.splice(i, lignes[i]?.id === stocke.id ? 1 : 0, stocke);
-    e.tables.set(table, { lignes: Object.freeze(lignes), clesTexte: true });
+    if (lignes[i]?.id === stocke.id) lignes[i] = stocke;
+    else lignes.splice(i, 0, stocke);
+    e.tables.set(table, avant);
   }
   diffuser(db, [table]);
 }
@@ -151,8 +153,11 @@ export function noterSuppression(db: BaseDorven, table: string, ids: readonly st
   oublier(e, table);
   if (avant) {
     const retires = new Set<unknown>(ids);
-    const lignes = avant.lignes.filter((l) => !retires.has(l.id));
-    e.tables.set(table, { lignes: Object.freeze(lignes), clesTexte: avant.clesTexte });
+    const { lignes } = avant;
+    let gardees = 0;
+    for (const ligne of lignes) if (!retires.has(ligne.id)) lignes[gardees++] = ligne;
+    lignes.length = gardees;
+    e.tables.set(table, avant);
   }
   diffuser(db, [table]);
 }

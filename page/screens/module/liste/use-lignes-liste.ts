@@ -8,14 +8,22 @@ import { triApresClic, trierEnregistrements } from '../../../engine/liste-tri';
 import type { Enregistrement } from '../../../engine/types';
 import { enregistrerEtatVue, etatVueModule, type EtatVueModule } from './etat-vue';
 
+/** Longest run of indexing between two chances for the page to answer input. */
+const DUREE_TRANCHE_MS = 8;
+
 /**
- * The search index of the loaded list. It is prepared in a task of its own right after the list is shown, so
- * entering a large module does not wait for it; a search typed earlier builds it at once.
+ * The search index of the loaded list. It is prepared in short slices right after the list is shown, so a
+ * large module can be entered and typed into at once; a search typed earlier indexes what is left.
  */
 function useIndexRecherche(enregistrements: readonly Enregistrement[]): IndexRecherche {
   const index = useMemo(() => new IndexRecherche(enregistrements), [enregistrements]);
   useEffect(() => {
-    const tache = window.setTimeout(() => index.preparer(), 0);
+    let tache = 0;
+    const tranche = () => {
+      const fin = performance.now() + DUREE_TRANCHE_MS;
+      if (!index.preparerTranche(() => performance.now() < fin)) tache = window.setTimeout(tranche, 0);
+    };
+    tache = window.setTimeout(tranche, 0);
     return () => window.clearTimeout(tache);
   }, [index]);
   return index;
@@ -36,21 +44,25 @@ export function useLignesListe(
   const [vue, setVue] = useState(() => etatVueModule(config));
   const cleStatut = config.champs.find((c) => c.type === 'statut')?.cle;
   const index = useIndexRecherche(enregistrements);
+  // The rows kept by the filters, in stored order: the indicators depend on them only, not on the sort. When
+  // every row is kept, the records themselves stand for them, so a search that hides nothing (often the
+  // first letter typed) leaves the indicators and the displayed rows as they were.
+  const gardes = useMemo(() => {
+    const criteres = { cleStatut, filtreStatut: vue.filtreStatut, recherche: vue.recherche };
+    const filtres = filtrerEnregistrements(enregistrements, criteres, index);
+    return filtres.length === enregistrements.length ? enregistrements : filtres;
+  }, [enregistrements, cleStatut, vue.filtreStatut, vue.recherche, index]);
   // Sorted once per sort change; a keystroke only filters, which keeps the sorted order.
   const tries = useMemo(
     () => trierEnregistrements(config, enregistrements, { triColonne: vue.triColonne, triSens: vue.triSens }),
     [config, enregistrements, vue.triColonne, vue.triSens],
   );
-  const lignes = useMemo(
-    () =>
-      filtrerEnregistrements(
-        tries,
-        { cleStatut, filtreStatut: vue.filtreStatut, recherche: vue.recherche },
-        index,
-      ),
-    [tries, cleStatut, vue.filtreStatut, vue.recherche, index],
-  );
-  const indicateurs = useMemo(() => calculerIndicateurs(config, lignesIndicateurs(lignes)), [config, lignes]);
+  const lignes = useMemo(() => {
+    if (gardes === enregistrements) return tries;
+    const garde = new Set(gardes);
+    return tries.filter((e) => garde.has(e));
+  }, [tries, gardes, enregistrements]);
+  const indicateurs = useMemo(() => calculerIndicateurs(config, lignesIndicateurs(gardes)), [config, gardes]);
 
   const changerVue = useCallback(
     (changement: Partial<EtatVueModule>) => {

@@ -1,0 +1,130 @@
+// French text order (`Intl.Collator('fr')`) for a whole column at once. Calling the collator inside a sort of
+// tens of thousands of rows costs far more than the rows themselves, so each text gets a primary key that
+// compares with plain `<`, and the collator is only asked when two primary keys are equal.
+//
+// The collator compares the base letters of the two texts first (its primary level) and looks at accents and
+// case only when those are equal. For characters that weigh exactly one primary collation element, the
+// primary level of a text is the sequence of its characters' primary weights, so a text of such characters
+// can be keyed by the ranks of those weights. The ranks are read from this engine's own collator, not written
+// down, so the keys follow whatever version of the collation tables the engine carries.
+const collation = new Intl.Collator('fr');
+
+// Printable ASCII, the Latin-1 letters and the usual French typographic marks and signs. Left out on purpose:
+// letters and signs that expand to several collation elements (æ, œ, ß, …, ligatures) and control characters,
+// which may be ignorable; a text containing any of them is always compared by the collator itself.
+const CARACTERES_SIMPLES = [
+  ...Array.from({ length: 0x7f - 0x20 }, (_, i) => String.fromCharCode(0x20 + i)),
+  ...Array.from({ length: 0x100 - 0xc0 }, (_, i) => String.fromCharCode(0xc0 + i)).filter(
+    (c) => !'×÷ÆæßÐðÞþ'.includes(c),
+  ),
+  '\u00a0',
+  '\u202f',
+  '°',
+  '§',
+  '£',
+  '€',
+  '«',
+  '»',
+  '‘',
+  '’',
+  '–',
+  '—',
+];
+
+const PLUS_GRAND_CODE = 0x20ad;
+
+/**
+ * Per UTF-16 code unit, the rank of its primary weight plus one, or 0 for a character outside the simple set.
+ * Characters equal at the primary level (e, é, E) share a rank. The ranks stay below 256, so keys are
+ * one-byte strings, which the engine compares fastest.
+ */
+function tableRangsPrimaires(): Uint8Array {
+  const collationBase = new Intl.Collator('fr', { sensitivity: 'base' });
+  const tries = [...CARACTERES_SIMPLES].sort(collationBase.compare);
+  const table = new Uint8Array(PLUS_GRAND_CODE);
+  let rang = 1;
+  tries.forEach((caractere, i) => {
+    if (i > 0 && collationBase.compare(tries[i - 1] as string, caractere) !== 0) rang += 1;
+    table[caractere.charCodeAt(0)] = rang;
+  });
+  return table;
+}
+
+let rangsPrimaires: Uint8Array | undefined;
+
+/** Longest run of codes given to one `String.fromCharCode` call, well under any engine's argument limit. */
+const MORCEAU_CODES = 4096;
+
+/** The primary key of a text, or undefined when a character of it is outside the simple set. */
+export function clePrimaire(texte: string): string | undefined {
+  rangsPrimaires ??= tableRangsPrimaires();
+  const codes = new Array<number>(texte.length);
+  for (let i = 0; i < texte.length; i += 1) {
+    const rang = rangsPrimaires[texte.charCodeAt(i)];
+    if (!rang) return undefined;
+    codes[i] = rang;
+  }
+  if (codes.length <= MORCEAU_CODES) return String.fromCharCode(...codes);
+  let cle = '';
+  for (let debut = 0; debut < codes.length; debut += MORCEAU_CODES) {
+    cle += String.fromCharCode(...codes.slice(debut, debut + MORCEAU_CODES));
+  }
+  return cle;
+}
+
+/** Rows looked at to tell whether a column repeats its values. */
+const ECHANTILLON = 1024;
+
+/**
+ * Texts to rank, each once when the column repeats its values (then a few hundred keys stand for many
+ * thousands of rows), or all of them when it hardly does, where setting duplicates apart costs more than it
+ * saves. `de[i]` is the position of `textes[i]` among them.
+ */
+function distincts(textes: readonly string[]): {
+  readonly textes: readonly string[];
+  readonly de: Uint32Array;
+} {
+  const echantillon = Math.min(textes.length, ECHANTILLON);
+  if (new Set(textes.slice(0, echantillon)).size * 4 > echantillon * 3) {
+    return { textes, de: Uint32Array.from(textes, (_, i) => i) };
+  }
+  const positions = new Map<string, number>();
+  const uniques: string[] = [];
+  const de = new Uint32Array(textes.length);
+  textes.forEach((texte, i) => {
+    let position = positions.get(texte);
+    if (position === undefined) {
+      position = uniques.length;
+      uniques.push(texte);
+      positions.set(texte, position);
+    }
+    de[i] = position;
+  });
+  return { textes: uniques, de };
+}
+
+/**
+ * The rank of each text in French order: texts the collator holds equal share a rank, and a lower rank sorts
+ * first. Ranks compare like `Intl.Collator('fr').compare` on every pair of the given texts.
+ */
+export function rangsCollation(textes: readonly string[]): Uint32Array {
+  const { textes: aRanger, de } = distincts(textes);
+  const cles = aRanger.map(clePrimaire);
+  const comparer = (i: number, j: number): number => {
+    const a = cles[i];
+    const b = cles[j];
+    if (a !== undefined && b !== undefined) {
+      if (a !== b) return a < b ? -1 : 1;
+      if (aRanger[i] === aRanger[j]) return 0;
+    }
+    return collation.compare(aRanger[i] as string, aRanger[j] as string);
+  };
+  const ordre = aRanger.map((_, i) => i).sort(comparer);
+  const rangDe = new Uint32Array(aRanger.length);
+  let rang = 0;
+  ordre.forEach((position, k) => {
+    if (k > 0 && comparer(ordre[k - 1] as number, position) !== 0) rang += 1;
+    rangDe[position] = rang;
+  });
+  return de.map((position) => rangDe[position] as number);
+}
