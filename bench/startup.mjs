@@ -35,7 +35,7 @@ const lancements = Math.max(7, Number(process.env.BANC_DEMARRAGE_LANCEMENTS ?? 7
 const [largeur, hauteur] = [1200, 800];
 // Pixels (one in four, on a two-pixel grid) allowed to differ from the settled image: a blinking caret.
 const TOLERANCE_PIXELS = 150;
-const DELAI_STABLE_MS = 4000;
+const DELAI_STABLE_MS = 6000;
 const DELAI_MAX_MS = 20000;
 
 for (const chemin of [executable, automatisation])
@@ -87,22 +87,40 @@ function ouvrirEcran(fichier) {
   readSync(fd, entete, 0, 100, 0);
   const champ = (i) => entete.readUInt32BE(i * 4);
   const debut = champ(0) + champ(19) * 12;
-  const parLigne = champ(12);
-  const tampon = Buffer.alloc(parLigne * hauteur);
+  const parLigne = champ(12) / 4;
+  // Read straight into 32-bit words and sampled on a two-pixel grid, so a read steals little of the CPU the
+  // programs being timed need.
+  const ecran = new Uint32Array(parLigne * hauteur);
   const lire = () => {
-    readSync(fd, tampon, 0, tampon.length, debut);
-    const image = new Uint32Array(((largeur / 2) * hauteur) / 2);
+    readSync(fd, ecran, 0, ecran.byteLength, debut);
+    const image = new Uint32Array((largeur / 2) * (hauteur / 2));
     let k = 0;
-    for (let y = 0; y < hauteur; y += 2)
-      for (let x = 0; x < largeur; x += 2) image[k++] = tampon.readUInt32LE(y * parLigne + x * 4) & 0xffffff;
+    for (let y = 0; y < hauteur; y += 2) {
+      const ligne = y * parLigne;
+      for (let x = 0; x < largeur; x += 2) image[k++] = ecran[ligne + x] & 0xffffff;
+    }
     return image;
   };
   return { lire, fermer: () => closeSync(fd) };
 }
 
+// Pixels that differ by more than anti-aliasing does: the same screen drawn twice may blend glyph edges
+// slightly differently, while a missing text, image or card changes pixels by far more.
+const ECART_CANAL = 64;
+
 function differences(a, b, limite) {
   let n = 0;
-  for (let i = 0; i < a.length; i += 1) if (a[i] !== b[i] && ++n > limite) return n;
+  for (let i = 0; i < a.length; i += 1) {
+    const x = a[i];
+    const y = b[i];
+    if (x === y) continue;
+    const ecart = Math.max(
+      Math.abs((x >> 16) - (y >> 16)),
+      Math.abs(((x >> 8) & 255) - ((y >> 8) & 255)),
+      Math.abs((x & 255) - (y & 255)),
+    );
+    if (ecart > ECART_CANAL && ++n > limite) return n;
+  }
   return n;
 }
 
@@ -178,7 +196,7 @@ async function lancer(ecran, affichage, programme, modele, reference) {
       await attendre(DELAI_STABLE_MS);
       let image = ecran.lire();
       for (;;) {
-        await attendre(700);
+        await attendre(2000);
         const suivante = ecran.lire();
         if (differences(suivante, image, TOLERANCE_PIXELS) <= TOLERANCE_PIXELS) return { image: suivante };
         image = suivante;
@@ -191,7 +209,7 @@ async function lancer(ecran, affichage, programme, modele, reference) {
       const lu = performance.now();
       ecart = differences(image, reference, image.length);
       if (ecart <= TOLERANCE_PIXELS) ms = lu - debut;
-      else await attendre(4);
+      else await attendre(8);
     }
     if (ms === null) throw new Error(`${programme} : écran final jamais atteint (${ecart} pixels diffèrent)`);
     await attendre(1000);
