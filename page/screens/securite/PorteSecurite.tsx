@@ -41,6 +41,8 @@ export function PorteSecurite({ decision, comptesDepart, children, onInitialisat
     [compte, verrouiller],
   );
 
+  // Once any session has opened, the accounts read at start are stale.
+  if (session && comptesLus) setComptesLus(null);
   if (session) return children(session);
   switch (phase.phase) {
     case 'initialisation':
@@ -58,14 +60,7 @@ export function PorteSecurite({ decision, comptesDepart, children, onInitialisat
     case 'verrouillee':
       return (
         <PageGarde>
-          <EcranVerrouillage
-            raison={phase.raison}
-            comptesLus={comptesLus}
-            onDeverrouille={(compte) => {
-              setComptesLus(null);
-              deverrouiller(compte);
-            }}
-          />
+          <EcranVerrouillage raison={phase.raison} comptesLus={comptesLus} onDeverrouille={deverrouiller} />
         </PageGarde>
       );
   }
