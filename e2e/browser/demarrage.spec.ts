@@ -31,7 +31,12 @@ async function observerDepart(page: Page) {
         ecran: ecran.getAttribute('data-testid'),
         // Images whose bytes had not all arrived when the screen entered the document.
         imagesEnAttente: images
-          .filter((i) => !performance.getEntriesByName(i.src).some((e) => e.responseEnd > 0))
+          .filter(
+            (i) =>
+              !performance
+                .getEntriesByName(i.src)
+                .some((e) => (e as PerformanceResourceTiming).responseEnd > 0),
+          )
           .map((i) => i.src),
         inter: [400, 600, 700].every((g) => document.fonts.check(`${g} 16px Inter`)),
         compte: compte?.value ?? null,
