@@ -25,6 +25,11 @@ function copierRessourcesFixes(): Plugin {
         const source = resolve(racine, 'assets', chemin);
         if (existsSync(source)) cpSync(source, resolve(dist, chemin), { recursive: true });
       }
+      // The SIL Open Font License asks every copy of the face to travel with its licence.
+      cpSync(
+        resolve(racine, 'node_modules/@fontsource/inter/LICENSE'),
+        resolve(dist, 'licences/inter-OFL-1.1.txt'),
+      );
     },
   };
 }

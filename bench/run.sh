@@ -10,11 +10,11 @@ node bench/equipe.mjs
 node bench/collaborateur.mjs
 node bench/collaborateur-rafraichissement.mjs
 bash bench/lan.sh
-# The start-up bench opens real windows: under Xvfb unless a display is already there.
+# The start-up bench starts its own Xvfb, whose screen it reads.
+node bench/startup.mjs
+# The team bench opens real windows: under Xvfb unless a display is already there.
 if [ -n "${DISPLAY:-}" ]; then
-  node bench/startup.mjs
   node bench/equipe-hote.mjs
 else
-  xvfb-run -a -s "-screen 0 1400x1000x24" node bench/startup.mjs
   xvfb-run -a -s "-screen 0 1400x1000x24" node bench/equipe-hote.mjs
 fi

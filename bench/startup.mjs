@@ -1,43 +1,127 @@
-// Start-up benchmark of the desktop application under X (run it through xvfb-run): the time from
-// launching the executable to the page's first render, and the peak memory of the whole
-// application (user-interface, web and network processes, summed as PSS from
-// /proc/PID/smaps_rollup). Prints the median and the spread over several runs; asserts nothing.
-// It launches the automation build through WebKitWebDriver, which marks the first render for it
-// (window.__DORVEN_PREMIER_RENDU__); the delivered build runs the same code without the hooks.
-import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+// Start-up benchmark of the desktop application, measured without any driver in the timed runs. It starts its
+// own Xvfb whose screen is a memory-mapped file (-fbdir), launches the program with a fresh HOME, and reads the
+// screen every few milliseconds until it matches the screen's settled image, taken once beforehand: the time
+// from launch to that match is when the user sees the final first screen, type faces and images included.
+// Runs interleave the delivered executable (owner set-up screen on an empty HOME, lock screen on a HOME holding
+// an account) with a bare WebKitGTK window loading a tiny page, and the ratios of the medians are printed.
+// Memory is the PSS of the program and its children (user-interface, web and network processes) from
+// /proc/PID/smaps_rollup, at the lock screen and, through WebDriver on the automation build, after opening a
+// module with the examples; both as ratios to the bare window. Asserts nothing.
+import { execFileSync, spawn } from 'node:child_process';
+import {
+  closeSync,
+  cpSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  openSync,
+  readFileSync,
+  readSync,
+  readdirSync,
+  rmSync,
+  statSync,
+} from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 const racine = resolve(import.meta.dirname, '..');
-const executable = resolve(racine, 'build/dorven-preparation-bac-automation');
-const lancements = Number(process.env.BANC_DEMARRAGE_LANCEMENTS ?? 8);
-const dureeMesureMemoireMs = 3000;
+const executable = resolve(racine, process.env.BANC_EXECUTABLE ?? 'build/dorven-preparation-bac');
+const automatisation = resolve(
+  racine,
+  process.env.BANC_EXECUTABLE_AUTOMATISATION ?? 'build/dorven-preparation-bac-automation',
+);
+const lancements = Math.max(7, Number(process.env.BANC_DEMARRAGE_LANCEMENTS ?? 7));
+const [largeur, hauteur] = [1200, 800];
+// Pixels (one in four, on a two-pixel grid) allowed to differ from the settled image: a blinking caret.
+const TOLERANCE_PIXELS = 150;
+const DELAI_STABLE_MS = 6000;
+const DELAI_MAX_MS = 20000;
 
-if (!existsSync(executable)) throw new Error(`${executable} absent : lancez d'abord make build`);
-if (!process.env.DISPLAY) throw new Error('DISPLAY absent : lancez ce banc sous xvfb-run');
+for (const chemin of [executable, automatisation])
+  if (!existsSync(chemin)) throw new Error(`${chemin} absent : lancez d'abord make build`);
 
 const attendre = (ms) => new Promise((fin) => setTimeout(fin, ms));
+const dossierTravail = mkdtempSync(join(tmpdir(), 'dorven-banc-demarrage-'));
 
-async function portLibre() {
-  return new Promise((fin) => {
-    const serveur = createServer().listen(0, '127.0.0.1', () => {
-      const { port } = serveur.address();
-      serveur.close(() => fin(port));
-    });
-  });
+function construireFenetreNue() {
+  const source = resolve(racine, 'bench/fenetre-nue/fenetre-nue.c');
+  const sortie = resolve(racine, 'build/bench/fenetre-nue');
+  if (existsSync(sortie) && statSync(sortie).mtimeMs > statSync(source).mtimeMs) return sortie;
+  mkdirSync(resolve(racine, 'build/bench'), { recursive: true });
+  const drapeaux = execFileSync('pkg-config', ['--cflags', '--libs', 'gtk+-3.0', 'webkit2gtk-4.1'], {
+    encoding: 'utf8',
+  })
+    .trim()
+    .split(/\s+/);
+  execFileSync('cc', ['-O2', '-o', sortie, source, ...drapeaux]);
+  return sortie;
 }
 
-async function requete(url, method, corps) {
-  const reponse = await fetch(url, {
-    method,
-    headers: { 'content-type': 'application/json' },
-    body: corps === undefined ? undefined : JSON.stringify(corps),
-  });
-  const { value } = await reponse.json();
-  if (!reponse.ok) throw new Error(`${method} ${url}: ${value.error}: ${value.message}`);
-  return value;
+function affichageLibre() {
+  for (let n = 140; n < 240; n += 1) if (!existsSync(`/tmp/.X${n}-lock`)) return n;
+  throw new Error('aucun numéro d’affichage libre');
+}
+
+async function demarrerXvfb() {
+  const numero = affichageLibre();
+  const dossier = join(dossierTravail, 'ecran');
+  mkdirSync(dossier);
+  const xvfb = spawn(
+    'Xvfb',
+    [`:${numero}`, '-screen', '0', '1400x1000x24', '-fbdir', dossier, '-nolisten', 'tcp'],
+    {
+      stdio: 'ignore',
+    },
+  );
+  const fichier = join(dossier, 'Xvfb_screen0');
+  while (!existsSync(fichier)) await attendre(20);
+  await attendre(200);
+  return { xvfb, affichage: `:${numero}`, fichier };
+}
+
+// The screen file is an XWD dump: a big-endian header, a colour map, then the pixels, 32 bits each.
+function ouvrirEcran(fichier) {
+  const fd = openSync(fichier, 'r');
+  const entete = Buffer.alloc(100);
+  readSync(fd, entete, 0, 100, 0);
+  const champ = (i) => entete.readUInt32BE(i * 4);
+  const debut = champ(0) + champ(19) * 12;
+  const parLigne = champ(12) / 4;
+  // Read straight into 32-bit words and sampled on a two-pixel grid, so a read steals little of the CPU the
+  // programs being timed need.
+  const ecran = new Uint32Array(parLigne * hauteur);
+  const lire = () => {
+    readSync(fd, ecran, 0, ecran.byteLength, debut);
+    const image = new Uint32Array((largeur / 2) * (hauteur / 2));
+    let k = 0;
+    for (let y = 0; y < hauteur; y += 2) {
+      const ligne = y * parLigne;
+      for (let x = 0; x < largeur; x += 2) image[k++] = ecran[ligne + x] & 0xffffff;
+    }
+    return image;
+  };
+  return { lire, fermer: () => closeSync(fd) };
+}
+
+// Pixels that differ by more than anti-aliasing does: the same screen drawn twice may blend glyph edges
+// slightly differently, while a missing text, image or card changes pixels by far more.
+const ECART_CANAL = 64;
+
+function differences(a, b, limite) {
+  let n = 0;
+  for (let i = 0; i < a.length; i += 1) {
+    const x = a[i];
+    const y = b[i];
+    if (x === y) continue;
+    const ecart = Math.max(
+      Math.abs((x >> 16) - (y >> 16)),
+      Math.abs(((x >> 8) & 255) - ((y >> 8) & 255)),
+      Math.abs((x & 255) - (y & 255)),
+    );
+    if (ecart > ECART_CANAL && ++n > limite) return n;
+  }
+  return n;
 }
 
 // Direct children of a process, from /proc/*/stat (field 4 is the parent).
@@ -56,19 +140,19 @@ function enfants(pid) {
   return trouves;
 }
 
-function descendants(pid) {
-  const tous = [];
-  for (const enfant of enfants(pid)) tous.push(enfant, ...descendants(enfant));
-  return tous;
-}
+const descendants = (pid) => enfants(pid).flatMap((e) => [e, ...descendants(e)]);
 
-function pssKo(pid) {
-  try {
-    const ligne = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
-    return ligne ? Number(ligne[1]) : 0;
-  } catch {
-    return 0;
+function pssMo(pid) {
+  let total = 0;
+  for (const p of [pid, ...descendants(pid)]) {
+    try {
+      const ligne = readFileSync(`/proc/${p}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
+      total += ligne ? Number(ligne[1]) : 0;
+    } catch {
+      // Gone meanwhile.
+    }
   }
+  return total / 1024;
 }
 
 function mediane(valeurs) {
@@ -77,87 +161,220 @@ function mediane(valeurs) {
   return triees.length % 2 ? triees[milieu] : (triees[milieu - 1] + triees[milieu]) / 2;
 }
 
-function resume(nom, valeurs, unite) {
-  const triees = [...valeurs].sort((a, b) => a - b);
-  const format = (v) => v.toFixed(unite === 'ms' ? 0 : 1);
-  console.log(
-    `${nom}: médiane ${format(mediane(valeurs))} ${unite}, ` +
-      `min ${format(triees[0])}, max ${format(triees.at(-1))} (${valeurs.length} lancements)`,
-  );
+function environnement(affichage, personnel) {
+  const env = { ...process.env, DISPLAY: affichage, HOME: personnel };
+  for (const v of ['XDG_DATA_HOME', 'XDG_CACHE_HOME', 'XDG_CONFIG_HOME', 'WAYLAND_DISPLAY']) delete env[v];
+  return env;
 }
 
-const dossierPersonnel = mkdtempSync(join(tmpdir(), 'dorven-banc-demarrage-'));
-const port = await portLibre();
-const environnement = { ...process.env, HOME: dossierPersonnel };
-for (const variable of ['XDG_DATA_HOME', 'XDG_CACHE_HOME', 'XDG_CONFIG_HOME']) delete environnement[variable];
-const pilote = spawn('WebKitWebDriver', [`--port=${port}`], { env: environnement, stdio: 'ignore' });
-const base = `http://127.0.0.1:${port}`;
+async function arreter(enfant) {
+  if (enfant.exitCode !== null) return;
+  const fin = new Promise((ok) => enfant.once('exit', ok));
+  process.kill(-enfant.pid, 'SIGTERM');
+  await fin;
+}
 
-async function unLancement() {
-  const debut = Date.now();
-  const { sessionId } = await requete(`${base}/session`, 'POST', {
-    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: executable, args: [] } } },
+function nouveauPersonnel(modele) {
+  const personnel = mkdtempSync(join(dossierTravail, 'home-'));
+  if (modele) cpSync(modele, personnel, { recursive: true });
+  return personnel;
+}
+
+// One launch: the time until the screen matches `reference` (or the settled image itself when there is none
+// yet), and the memory one second after.
+async function lancer(ecran, affichage, programme, modele, reference) {
+  const personnel = nouveauPersonnel(modele);
+  const debut = performance.now();
+  const enfant = spawn(programme, [], {
+    env: environnement(affichage, personnel),
+    stdio: 'ignore',
+    detached: true,
   });
-  const executer = (script) =>
-    requete(`${base}/session/${sessionId}/execute/sync`, 'POST', { script, args: [] });
-
-  // The page's clock cannot be compared with this one directly, so each mark is read as "so long
-  // before now" and placed on this clock at the middle of the poll that read it (a few ms at most).
-  let marques = null;
-  while (marques === null) {
-    const avant = Date.now();
-    const lues = await executer(`
-      if (window.__DORVEN_PREMIER_RENDU__ === undefined) return null;
-      const navigation = performance.getEntriesByType('navigation')[0];
-      const maintenant = performance.now();
-      return { rendu: maintenant - window.__DORVEN_PREMIER_RENDU__,
-               pret: maintenant - navigation.domContentLoadedEventEnd };`).catch(() => null);
-    const milieu = (avant + Date.now()) / 2;
-    if (lues) marques = { rendu: milieu - lues.rendu, pret: milieu - lues.pret };
-    else await attendre(20);
+  try {
+    if (!reference) {
+      // Settled: two reads far enough apart to see a late image or face arrive give the same screen.
+      await attendre(DELAI_STABLE_MS);
+      let image = ecran.lire();
+      for (;;) {
+        await attendre(2000);
+        const suivante = ecran.lire();
+        if (differences(suivante, image, TOLERANCE_PIXELS) <= TOLERANCE_PIXELS) return { image: suivante };
+        image = suivante;
+      }
+    }
+    let ms = null;
+    let ecart = Infinity;
+    while (ms === null && performance.now() - debut < DELAI_MAX_MS) {
+      const image = ecran.lire();
+      const lu = performance.now();
+      ecart = differences(image, reference, image.length);
+      if (ecart <= TOLERANCE_PIXELS) ms = lu - debut;
+      else await attendre(8);
+    }
+    if (ms === null) throw new Error(`${programme} : écran final jamais atteint (${ecart} pixels diffèrent)`);
+    await attendre(1000);
+    return { ms, memoireMo: pssMo(enfant.pid) };
+  } finally {
+    await arreter(enfant);
+    rmSync(personnel, { recursive: true, force: true });
   }
-
-  const processus = descendants(pilote.pid);
-  let pic = 0;
-  const finMesure = Date.now() + dureeMesureMemoireMs;
-  while (Date.now() < finMesure) {
-    pic = Math.max(
-      pic,
-      processus.reduce((somme, pid) => somme + pssKo(pid), 0),
-    );
-    await attendre(100);
-  }
-  await requete(`${base}/session/${sessionId}`, 'DELETE');
-  while (descendants(pilote.pid).length > 0) await attendre(20);
-  return { demarrageMs: marques.rendu - debut, documentPretMs: marques.pret - debut, picMo: pic / 1024 };
 }
 
+async function portLibre() {
+  return new Promise((fin) => {
+    const serveur = createServer().listen(0, '127.0.0.1', () => {
+      const { port } = serveur.address();
+      serveur.close(() => fin(port));
+    });
+  });
+}
+
+// The automation build driven through WebDriver, only to prepare a HOME and to reach a module: nothing timed.
+async function avecPilote(affichage, personnel, parcours) {
+  const port = await portLibre();
+  const pilote = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env: environnement(affichage, personnel),
+    stdio: 'ignore',
+    detached: true,
+  });
+  const base = `http://127.0.0.1:${port}`;
+  const requete = async (url, method, corps) => {
+    const reponse = await fetch(url, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: corps === undefined ? undefined : JSON.stringify(corps),
+    });
+    const { value } = await reponse.json();
+    if (!reponse.ok) throw new Error(`${method} ${url}: ${value.error}: ${value.message}`);
+    return value;
+  };
+  try {
+    while (
+      !(await fetch(`${base}/status`).then(
+        (r) => r.ok,
+        () => false,
+      ))
+    )
+      await attendre(50);
+    const { sessionId } = await requete(`${base}/session`, 'POST', {
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: automatisation, args: [] } } },
+    });
+    const executer = (script, ...args) =>
+      requete(`${base}/session/${sessionId}/execute/sync`, 'POST', { script, args });
+    const jusqua = async (script, ...args) => {
+      for (let i = 0; i < 600; i += 1) {
+        if (await executer(script, ...args).catch(() => false)) return;
+        await attendre(50);
+      }
+      throw new Error(`jamais vrai : ${script}`);
+    };
+    const present = (selecteur) => jusqua('return !!document.querySelector(arguments[0]);', selecteur);
+    const cliquer = (selecteur, texte) =>
+      jusqua(
+        `const [s, t] = arguments; const e = [...document.querySelectorAll(s)]
+           .find((x) => !t || x.textContent.trim() === t); if (!e) return false; e.click(); return true;`,
+        selecteur,
+        texte ?? null,
+      );
+    const saisir = (selecteur, valeur) =>
+      executer(
+        `const [s, v] = arguments; const c = document.querySelector(s);
+         Object.getOwnPropertyDescriptor(Object.getPrototypeOf(c), 'value').set.call(c, v);
+         c.dispatchEvent(new Event('input', { bubbles: true }));`,
+        selecteur,
+        valeur,
+      );
+    const resultat = await parcours({ present, cliquer, saisir, jusqua, pilote });
+    await requete(`${base}/session/${sessionId}`, 'DELETE');
+    return resultat;
+  } finally {
+    const fin = new Promise((ok) => pilote.once('exit', ok));
+    process.kill(-pilote.pid, 'SIGTERM');
+    await fin;
+  }
+}
+
+async function creerProprietaire({ present, cliquer, saisir }) {
+  await present('[data-testid="ecran-initialisation"]');
+  await saisir('[data-testid="champ-identifiant"]', 'Awa');
+  await saisir('[data-testid="champ-pin"]', '123456');
+  await cliquer('[data-testid="bouton-creer-proprietaire"]');
+  await cliquer('button', 'Charger des exemples (5 modules)');
+}
+
+const { xvfb, affichage, fichier } = await demarrerXvfb();
+const ecran = ouvrirEcran(fichier);
 try {
-  while (
-    !(await fetch(`${base}/status`)
-      .then((r) => r.ok)
-      .catch(() => false))
-  )
-    await attendre(50);
-  await unLancement(); // warms the file cache and creates the storage folders
-  const mesures = [];
-  for (let i = 0; i < lancements; i += 1) mesures.push(await unLancement());
-  resume(
-    'démarrage jusqu’à DOMContentLoaded',
-    mesures.map((m) => m.documentPretMs),
-    'ms',
+  const nue = construireFenetreNue();
+  const modeleVerrouille = join(dossierTravail, 'modele-verrouille');
+  mkdirSync(modeleVerrouille);
+  await avecPilote(affichage, modeleVerrouille, async (outils) => {
+    await creerProprietaire(outils);
+    await attendre(1500);
+  });
+
+  const scenarios = [
+    { nom: 'fenêtre nue', programme: nue, modele: null },
+    { nom: 'initialisation', programme: executable, modele: null },
+    { nom: 'verrouillage', programme: executable, modele: modeleVerrouille },
+  ];
+  for (const s of scenarios) {
+    await lancer(ecran, affichage, s.programme, s.modele, null); // warms the file cache
+    s.reference = (await lancer(ecran, affichage, s.programme, s.modele, null)).image;
+    s.mesures = [];
+  }
+  for (let i = 0; i < lancements; i += 1) {
+    for (let j = 0; j < scenarios.length; j += 1) {
+      const s = scenarios[(i + j) % scenarios.length];
+      s.mesures.push(await lancer(ecran, affichage, s.programme, s.modele, s.reference));
+    }
+  }
+
+  const [reference, initialisation, verrouillage] = scenarios;
+  const temps = (s) => mediane(s.mesures.map((m) => m.ms));
+  const memoire = (s) => mediane(s.mesures.map((m) => m.memoireMo));
+  for (const s of scenarios) {
+    const valeurs = s.mesures.map((m) => m.ms.toFixed(0)).join(' ');
+    console.log(
+      `${s.nom} : écran final en ${temps(s).toFixed(0)} ms (médiane de ${lancements} ; ${valeurs})`,
+    );
+  }
+  console.log(
+    `rapport écran d’initialisation / fenêtre nue : ${(temps(initialisation) / temps(reference)).toFixed(2)}×`,
   );
-  resume(
-    'démarrage jusqu’au premier rendu',
-    mesures.map((m) => m.demarrageMs),
-    'ms',
+  console.log(
+    `rapport écran de verrouillage / fenêtre nue : ${(temps(verrouillage) / temps(reference)).toFixed(2)}×`,
   );
-  resume(
-    'mémoire de pointe (PSS, tous processus)',
-    mesures.map((m) => m.picMo),
-    'Mo',
+
+  const personnelModule = join(dossierTravail, 'module');
+  mkdirSync(personnelModule);
+  const memoireModule = await avecPilote(affichage, personnelModule, async (outils) => {
+    await creerProprietaire(outils);
+    await outils.jusqua(
+      "return document.querySelector('[data-testid=\"kpi-total\"]')?.textContent === '15';",
+    );
+    await outils.cliquer('[data-testid="accueil-module1"]');
+    await outils.present('[data-testid="ecran-module-module1"]');
+    await attendre(2000);
+    const application = descendants(outils.pilote.pid).find((p) => {
+      try {
+        return readFileSync(`/proc/${p}/cmdline`, 'utf8').startsWith(automatisation);
+      } catch {
+        return false;
+      }
+    });
+    return application ? pssMo(application) : NaN;
+  });
+  const nueMo = memoire(reference);
+  console.log(`mémoire (PSS, trois processus) de la fenêtre nue : ${nueMo.toFixed(0)} Mo`);
+  console.log(
+    `mémoire à l’écran de verrouillage : ${memoire(verrouillage).toFixed(0)} Mo, ${(memoire(verrouillage) / nueMo).toFixed(2)}× la fenêtre nue`,
+  );
+  console.log(
+    `mémoire après l’ouverture d’un module avec les exemples : ${memoireModule.toFixed(0)} Mo, ${(memoireModule / nueMo).toFixed(2)}× la fenêtre nue`,
   );
 } finally {
-  pilote.kill('SIGTERM');
-  rmSync(dossierPersonnel, { recursive: true, force: true });
+  ecran.fermer();
+  xvfb.kill('SIGTERM');
+  rmSync(dossierTravail, { recursive: true, force: true });
 }

@@ -1,13 +1,43 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import './styles/index.css';
+import { APPLICATION } from './definition';
 import { Application } from './screens/Application';
+import { prechargerRessourcesDepart } from './screens/demarrage/ressources-depart';
+import { preparerDepart } from './screens/demarrage/preparer-depart';
+
+// The placeholder is drawn only when the start takes long enough to be noticed; usually the first screen
+// itself is the first thing drawn.
+const DELAI_AVANT_CHARGEMENT_MS = 400;
 
 const racine = document.getElementById('root');
 if (racine) {
-  createRoot(racine).render(
-    <StrictMode>
-      <Application />
-    </StrictMode>,
+  const images = prechargerRessourcesDepart();
+  const depart = preparerDepart().then(async (pret) => {
+    await images;
+    return pret;
+  });
+  const root = createRoot(racine);
+  const attente = window.setTimeout(
+    () => root.render(<p className="dorven-chargement">Chargement de {APPLICATION.nom}...</p>),
+    DELAI_AVANT_CHARGEMENT_MS,
+  );
+  depart.then(
+    (pret) => {
+      window.clearTimeout(attente);
+      root.render(
+        <StrictMode>
+          <Application depart={pret} />
+        </StrictMode>,
+      );
+    },
+    (erreur: unknown) => {
+      window.clearTimeout(attente);
+      root.render(
+        <p className="dorven-chargement dorven-erreur" role="alert">
+          Démarrage impossible : {erreur instanceof Error ? erreur.message : String(erreur)}
+        </p>,
+      );
+    },
   );
 }

@@ -57,17 +57,24 @@ void set_window_icon(GtkWindow* window, assets::AssetTable const& table) {
         gdk_pixbuf_loader_close(loader.get(), nullptr);
 }
 
-WebKitSettings* create_settings(commands::WindowConfiguration const& window) {
-    return webkit_settings_new_with_settings(
+WebKitSettings* create_settings(commands::WindowConfiguration const& window,
+                                platform::Rendering rendering) {
+    auto* settings = webkit_settings_new_with_settings(
         "enable-developer-extras", window.developer_tools ? TRUE : FALSE,
         "javascript-can-open-windows-automatically", FALSE,
         "enable-write-console-messages-to-stdout", FALSE, nullptr);
+    // The accelerated path stays WebKit's default; only a software renderer turns it off.
+    if (rendering == platform::Rendering::cpu)
+        webkit_settings_set_hardware_acceleration_policy(settings,
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    return settings;
 }
 
 } // namespace
 
 MainWindow create_main_window(commands::ApplicationContext const& context,
-                              WebKitWebContext* web_context, WebKitUserContentManager* content) {
+                              platform::Rendering rendering, WebKitWebContext* web_context,
+                              WebKitUserContentManager* content) {
     auto const& config = context.window;
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), std::string{config.title}.c_str());
@@ -80,7 +87,7 @@ MainWindow create_main_window(commands::ApplicationContext const& context,
     set_window_icon(GTK_WINDOW(window), context.assets);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
-    auto settings = platform::adopt(create_settings(config));
+    auto settings = platform::adopt(create_settings(config, rendering));
     // The view is floating until the window takes it.
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
                                               "user-content-manager", content, "settings",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/application_context.hpp"
+#include "platform/rendering_choice.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -13,9 +14,10 @@ struct MainWindow {
     WebKitWebView* view;
 };
 
-// Creates the window as configured, with the web view on `web_context` and `content`, and starts
-// loading the entry document. `context` must outlive the window.
+// Creates the window as configured, drawing as `rendering` says, with the web view on `web_context`
+// and `content`, and starts loading the entry document. `context` must outlive the window.
 MainWindow create_main_window(commands::ApplicationContext const& context,
-                              WebKitWebContext* web_context, WebKitUserContentManager* content);
+                              platform::Rendering rendering, WebKitWebContext* web_context,
+                              WebKitUserContentManager* content);
 
 } // namespace dorven::shell

@@ -1,7 +1,9 @@
 #include "shell/shell.hpp"
 
 #include "platform/environment.hpp"
+#include "platform/gl_renderer.hpp"
 #include "platform/gobject_ptr.hpp"
+#include "platform/rendering_choice.hpp"
 #include "shell/bridge_channel.hpp"
 #include "shell/main_window.hpp"
 #include "shell/scheme_handler.hpp"
@@ -27,6 +29,9 @@ Status start_display(commands::ApplicationIdentity const& identity) {
 
 Status run_shell(commands::ApplicationContext const& context,
                  commands::CommandContext& command_context) {
+    // Decided before WebKit starts, since its web process settles its drawing path at launch.
+    auto const renderer = platform::read_gl_renderer();
+    auto const rendering = platform::choose_rendering(renderer);
     auto folders = prepare_storage_folders(context.identity);
     if (!folders)
         return folders.failure();
@@ -36,7 +41,7 @@ Status run_shell(commands::ApplicationContext const& context,
     auto content = platform::adopt(webkit_user_content_manager_new());
     install_command_bridge(content.get(), command_context);
 
-    create_main_window(context, web_context.get(), content.get());
+    create_main_window(context, rendering, web_context.get(), content.get());
     gtk_main();
     return success();
 }

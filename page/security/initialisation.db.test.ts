@@ -9,7 +9,7 @@ import {
   ecrireBrouillonInitialisation,
   lireBrouillonInitialisation,
 } from './brouillon-initialisation';
-import { deciderDemarrageLocal, deverrouillerAvecPin } from './demarrage';
+import { deverrouillerAvecPin, lireDepartLocal } from './demarrage';
 import { initialiserAppareil, MESSAGE_DEJA_INITIALISE } from './initialisation';
 
 beforeEach(async () => {
@@ -19,7 +19,7 @@ beforeEach(async () => {
 
 describe('initialisation', () => {
   it('creates the owner " Awa ", who then unlocks as awa or AWA but not with another PIN', async () => {
-    expect(await deciderDemarrageLocal()).toEqual({ ecran: 'initialisation' });
+    expect((await lireDepartLocal()).decision).toEqual({ ecran: 'initialisation' });
     const resultat = await initialiserAppareil({ ...BROUILLON_DEFAUT, identifiant: ' Awa ' }, '246810');
     expect(resultat.ok).toBe(true);
 
@@ -53,9 +53,10 @@ describe('initialisation', () => {
       { utilisateur: 'Awa', action: 'INITIALISATION', cible: 'appareil_maitre', details: 'Mon Entreprise' },
     ]);
     expect(await verifierJournal()).toEqual({ intact: true, total: 1 });
-    expect(await deciderDemarrageLocal()).toMatchObject({
-      ecran: 'verrouillage',
-      compte: { identifiant: 'Awa' },
+    expect(await lireDepartLocal()).toMatchObject({
+      comptes: [{ identifiant: 'Awa' }],
+      structure: { nomOrganisme: 'Mon Entreprise' },
+      decision: { ecran: 'verrouillage', compte: { identifiant: 'Awa' } },
     });
 
     for (const saisie of ['awa', 'AWA', ' Awa ']) {

@@ -11,27 +11,33 @@ import {
   texteEtatPin,
 } from '../../security/deverrouillage';
 import { LONGUEUR_PIN } from '../../security/regles-secrets';
+import { IMAGE_CADENAS } from '../demarrage/ressources-depart';
 import { ChampPin } from './ChampPin';
 import { LogosConnexion } from './LogosConnexion';
 import { TitreAjuste } from './TitreAjuste';
 
 interface Props {
   raison: string;
+  /** Accounts already read for this lock; without them the screen reads them itself. */
+  comptesLus?: readonly Compte[] | null;
   onDeverrouille(compte: Compte): void;
 }
 
 const texteErreur = (erreur: unknown) => (erreur instanceof Error ? erreur.message : String(erreur));
 
 /** The PIN lock: any active account of this device opens the application with its own PIN. */
-export function EcranVerrouillage({ raison, onDeverrouille }: Props) {
+export function EcranVerrouillage({ raison, comptesLus = null, onDeverrouille }: Props) {
   // Read on every lock, so accounts created or revoked meanwhile are offered as they are now.
-  const [comptes, setComptes] = useState<Compte[] | null>(null);
-  const [identifiant, setIdentifiant] = useState('');
+  const [comptes, setComptes] = useState<readonly Compte[] | null>(comptesLus);
+  const [identifiant, setIdentifiant] = useState(() =>
+    comptesLus ? identifiantPreselectionne(comptesLus, lireDernierCompte()) : '',
+  );
   const [pin, setPin] = useState('');
   const [erreur, setErreur] = useState('');
   const [verification, setVerification] = useState(false);
 
   useEffect(() => {
+    if (comptesLus) return;
     let actif = true;
     lireComptes().then(
       (lus) => {
@@ -48,7 +54,7 @@ export function EcranVerrouillage({ raison, onDeverrouille }: Props) {
     return () => {
       actif = false;
     };
-  }, []);
+  }, [comptesLus]);
 
   async function soumettre(e: FormEvent) {
     e.preventDefault();
@@ -163,7 +169,7 @@ export function EcranVerrouillage({ raison, onDeverrouille }: Props) {
         data-testid="bouton-deverrouiller"
         disabled={verification || comptes === null}
       >
-        <img className="dorven-icon" src="./icones/cadenas.svg" alt="" />
+        <img className="dorven-icon" src={IMAGE_CADENAS} alt="" />
         {verification ? 'Vérification...' : "Déverrouiller l'application"}
       </button>
     </form>

@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { APPLICATION } from '../../definition';
+import { IMAGE_LOGO_APPLICATION, IMAGE_LOGO_EDITEUR_GARDE } from '../demarrage/ressources-depart';
 
 /** The reduced header and centred column under which the start gates (initialisation, lock) are shown. */
 export function PageGarde({ children }: { children: ReactNode }) {
@@ -7,10 +8,14 @@ export function PageGarde({ children }: { children: ReactNode }) {
     <div className="dorven-garde">
       <header className="dorven-header">
         <div className="dorven-header-start">
-          <img className="dorven-header-logo" src="./favicon.svg" alt={`Logo HDR ${APPLICATION.nom}`} />
+          <img
+            className="dorven-header-logo"
+            src={IMAGE_LOGO_APPLICATION}
+            alt={`Logo HDR ${APPLICATION.nom}`}
+          />
           <img
             className="dorven-header-logo-editeur dorven-desktop-only"
-            src="./medias/logos/logo-dorven-editeur.svg"
+            src={IMAGE_LOGO_EDITEUR_GARDE}
             alt="Logo officiel DORVEN"
           />
           <span className="dorven-header-title">{APPLICATION.nom}</span>

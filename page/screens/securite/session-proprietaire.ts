@@ -2,9 +2,10 @@
 // events, and the session marker kept in step with it. The clock is read here and nowhere in the rules.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Compte } from '../../security/comptes';
-import { deciderDemarrageLocal, synchroniserMarqueurSession } from '../../security/demarrage';
+import { synchroniserMarqueurSession } from '../../security/demarrage';
 import {
   etatInitialSession,
+  type DecisionDemarrage,
   PERIODE_CONTROLE_MS,
   transitionSession,
   type EtatSession,
@@ -12,8 +13,6 @@ import {
 } from '../../security/verrouillage';
 
 export type PhaseSession =
-  | { phase: 'chargement' }
-  | { phase: 'echec'; message: string }
   | { phase: 'initialisation' }
   | { phase: 'verrouillee'; raison: string }
   | { phase: 'ouverte'; compte: Compte };
@@ -30,11 +29,17 @@ export interface SessionPorte {
   verrouiller(): void;
 }
 
-export function useSessionProprietaire(): SessionPorte {
-  const [phase, setPhase] = useState<PhaseSession>({ phase: 'chargement' });
+/** The session from the start decision read before the first render, so the first screen is the right one. */
+export function useSessionProprietaire(decision: DecisionDemarrage): SessionPorte {
   // The full state lives in a ref: every key press moves the last activity time, which must not re-render
   // the whole application. Only a change of what is shown goes through React state.
-  const etatRef = useRef<EtatSession | null>(null);
+  const [etatDepart] = useState(() =>
+    decision.ecran === 'initialisation' ? null : etatInitialSession(decision, Date.now()),
+  );
+  const etatRef = useRef<EtatSession | null>(etatDepart);
+  const [phase, setPhase] = useState<PhaseSession>(() =>
+    etatDepart ? phaseDe(etatDepart) : { phase: 'initialisation' },
+  );
 
   const appliquer = useCallback((etat: EtatSession) => {
     etatRef.current = etat;
@@ -58,25 +63,10 @@ export function useSessionProprietaire(): SessionPorte {
     [appliquer],
   );
 
+  // The marker follows the start decision as it follows every later transition.
   useEffect(() => {
-    let actif = true;
-    deciderDemarrageLocal().then(
-      (decision) => {
-        if (!actif) return;
-        if (decision.ecran === 'initialisation') setPhase({ phase: 'initialisation' });
-        else appliquer(etatInitialSession(decision, Date.now()));
-      },
-      (erreur: unknown) =>
-        actif &&
-        setPhase({
-          phase: 'echec',
-          message: `Impossible de lire les comptes locaux : ${erreur instanceof Error ? erreur.message : String(erreur)}`,
-        }),
-    );
-    return () => {
-      actif = false;
-    };
-  }, [appliquer]);
+    if (etatDepart) synchroniserMarqueurSession(etatDepart);
+  }, [etatDepart]);
 
   const deverrouiller = useCallback(
     (compte: Compte) => {
