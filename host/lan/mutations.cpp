@@ -21,7 +21,12 @@ HttpResponse snapshot_route(HttpRequest const& request, ApiContext& context) {
     body += std::to_string(state.revision);
     body += ",\"structure\":";
     body += compact(state.structure);
-    body += tables_and_tombstones_text(state);
+    static std::atomic<bool> const always{true};
+    std::string const* tables =
+        tables_and_tombstones_text(state, context.serving != nullptr ? *context.serving : always);
+    if (tables == nullptr)
+        return refusal(503, stopping_message);
+    body += *tables;
     body += '}';
     return HttpResponse{200, std::string{json_type}, std::move(body)};
 }

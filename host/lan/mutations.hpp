@@ -12,6 +12,7 @@ namespace dorven::lan {
 inline constexpr std::string_view not_saved_message =
     "Modification non enregistrée : l'appareil maître n'a pas pu l'écrire sur son disque "
     "(disque plein ou saturé). Réessayez dans un instant.";
+inline constexpr std::string_view stopping_message = "Partage Wi-Fi en cours d'arrêt.";
 inline constexpr std::string_view pull_not_saved_message =
     "Modifications des collaborateurs non transmises : l'appareil maître n'a pas pu enregistrer "
     "leur remise sur son disque (disque plein ou saturé). Elles restent en attente pour le "

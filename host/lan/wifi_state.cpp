@@ -85,13 +85,16 @@ void apply_snapshot(WifiState& state, Json const& snapshot) {
     ++state.revision;
 }
 
-std::string const& tables_and_tombstones_text(WifiState& state) {
+std::string const* tables_and_tombstones_text(WifiState& state, std::atomic<bool> const& serving) {
     if (state.cached_tables_text.empty() || state.cached_generation != state.tables_generation) {
+        auto tables = compact_while(state.tables, serving);
+        if (!tables)
+            return nullptr;
         state.cached_tables_text =
-            ",\"tables\":" + compact(state.tables) + ",\"tombstones\":" + compact(state.tombstones);
+            ",\"tables\":" + *tables + ",\"tombstones\":" + compact(state.tombstones);
         state.cached_generation = state.tables_generation;
     }
-    return state.cached_tables_text;
+    return &state.cached_tables_text;
 }
 
 Json active_sessions(WifiState const& state, std::uint64_t now_ms) {

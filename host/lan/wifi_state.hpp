@@ -6,6 +6,7 @@
 #include "lan/sessions.hpp"
 #include "lan/throttle.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -57,8 +58,8 @@ struct WifiState {
 void apply_snapshot(WifiState& state, Json const& snapshot);
 
 // `,"tables":{...},"tombstones":[...]` as the collaborators' copy carries it, from the cache while
-// neither changed.
-std::string const& tables_and_tombstones_text(WifiState& state);
+// neither changed; nothing when `serving` turned false (the server stopping) before it was written.
+std::string const* tables_and_tombstones_text(WifiState& state, std::atomic<bool> const& serving);
 
 // Applies one queued change to a table map (the replay of pending changes). One `index`, used for
 // nothing else, serves a whole replay, so that replaying a long queue on large tables does not
