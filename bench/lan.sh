@@ -146,7 +146,7 @@ report "info, 1000 clients lents" "$lan_info_slow" "$nginx_info_slow"
 
 # Changes from 8 clients at once, each one journaled on disk before it is acknowledged.
 read -r empty_rate empty_failed < <(node bench/lan-clients.mjs mutate "$port" "$token" 500 8)
-node bench/lan-clients.mjs mutate "$port" "$token" 9500 8 || echo "banc LAN : remplissage de la file interrompu" >&2
+node bench/lan-clients.mjs mutate "$port" "$token" 9500 8 >/dev/null || echo "banc LAN : remplissage de la file interrompu" >&2
 read -r full_rate full_failed < <(node bench/lan-clients.mjs mutate "$port" "$token" 500 8)
 printf '%-34s %12s %10s\n' "modifications acceptées" "par seconde" "refusées"
 printf '%-34s %12s %10s\n' "  file vide" "$empty_rate" "$empty_failed"

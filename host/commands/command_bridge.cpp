@@ -85,15 +85,14 @@ Result<json> maj_snapshot_wifi(CommandArguments const& args, CommandContext& con
 }
 
 Result<json> tirer_mutations_wifi(CommandArguments const&, CommandContext& context) {
-    return json(lan::tirer_mutations_wifi(context.wifi));
+    return answer(lan::tirer_mutations_wifi(context.wifi));
 }
 
 Result<json> revoquer_session_wifi(CommandArguments const& args, CommandContext& context) {
     auto token = args.text("token");
     if (!token)
         return token.failure();
-    lan::revoquer_session_wifi(context.wifi, token.value());
-    return json(nullptr);
+    return answer(lan::revoquer_session_wifi(context.wifi, token.value()));
 }
 
 constexpr std::array<std::pair<std::string_view, Handler>, 8> commands{{

@@ -215,20 +215,28 @@ HttpResponse login_route(HttpRequest const& request, ApiContext& context) {
 }
 
 HttpResponse logout_route(HttpRequest const& request, ApiContext& context) {
+    bool closed = false;
     if (!request.bearer_token.empty()) {
         std::string const digest = sha256_hex(request.bearer_token);
         for (SessionWifi& session : context.state.sessions) {
-            if (secret_equals(session.token_sha256, digest))
+            if (secret_equals(session.token_sha256, digest)) {
                 session.revoquee = true;
+                closed = true;
+            }
         }
     }
-    (void)context.save();
+    // The session stays closed in memory either way; a logout is confirmed only once a restart
+    // cannot bring it back. Without a session to close there is nothing to write.
+    if (closed && !context.save())
+        return refusal(503, logout_not_saved_message);
     return json_response(200, Json{{"ok", true}});
 }
 
-void revoke_from_owner(ApiContext& context, std::string const& token_or_digest) {
+Status revoke_from_owner(ApiContext& context, std::string const& token_or_digest) {
     revoke_sessions(context.state.sessions, token_or_digest);
-    (void)context.save();
+    if (!context.save())
+        return Failure{std::string{revocation_not_saved_message}};
+    return success();
 }
 
 } // namespace dorven::lan

@@ -2,8 +2,18 @@
 
 #include "lan/api_context.hpp"
 
+#include <string_view>
+
 // How collaborators get in: salt lookup, joining with an invitation code, login, logout.
 namespace dorven::lan {
+
+inline constexpr std::string_view logout_not_saved_message =
+    "Déconnexion non enregistrée : l'appareil maître n'a pas pu l'écrire sur son disque (disque "
+    "plein ou saturé). Réessayez dans un instant.";
+inline constexpr std::string_view revocation_not_saved_message =
+    "Révocation non enregistrée : l'appareil maître n'a pas pu l'écrire sur son disque (disque "
+    "plein ou saturé). L'appareil reste bloqué tant que le partage est actif ; réessayez dans un "
+    "instant.";
 
 HttpResponse salt_route(HttpRequest const& request, ApiContext& context);
 HttpResponse join_route(HttpRequest const& request, ApiContext& context);
@@ -11,7 +21,8 @@ HttpResponse login_route(HttpRequest const& request, ApiContext& context);
 HttpResponse logout_route(HttpRequest const& request, ApiContext& context);
 
 // Closes the sessions the owner designates (a token, or the digest shown for a restored session),
-// then saves the state.
-void revoke_from_owner(ApiContext& context, std::string const& token_or_digest);
+// then saves the state. When the save fails they stay closed in memory, and the failure says that
+// a restart would reopen them.
+Status revoke_from_owner(ApiContext& context, std::string const& token_or_digest);
 
 } // namespace dorven::lan

@@ -6,6 +6,7 @@
 #include "lan/state_file.hpp"
 #include "lan/wifi_state.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ struct ApiContext {
     std::uint64_t now_ms;
     std::optional<std::string> const& data_folder;
     TokenSource const& tokens;
+    // Turns false when the server stops; long writes give up then. Never, when not given.
+    std::atomic<bool> const* serving = nullptr;
 
     Status save() const { return save_state(state, data_folder); }
     Status journal(Json const& queued, std::uint64_t revision) const {

@@ -2,6 +2,8 @@
 
 #include "lan/limits.hpp"
 
+#include <memory>
+
 namespace dorven::lan {
 
 bool nesting_within_limit(std::string_view text) {
@@ -32,6 +34,42 @@ bool nesting_within_limit(std::string_view text) {
 
 std::string compact(Json const& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+namespace {
+
+struct WritingStopped {};
+
+// Receives the serializer's output in chunks of a few hundred bytes and gives up between two.
+class TextWhile final : public nlohmann::detail::output_adapter_protocol<char> {
+public:
+    TextWhile(std::string& text, std::atomic<bool> const& keep_going)
+        : m_text(text), m_keep_going(keep_going) {}
+    void write_character(char c) override { m_text.push_back(c); }
+    void write_characters(char const* characters, std::size_t length) override {
+        // Thrown through the serializer, which holds nothing, and caught by `compact_while`.
+        if (!m_keep_going.load(std::memory_order_relaxed))
+            throw WritingStopped{};
+        m_text.append(characters, length);
+    }
+
+private:
+    std::string& m_text;
+    std::atomic<bool> const& m_keep_going;
+};
+
+} // namespace
+
+std::optional<std::string> compact_while(Json const& value, std::atomic<bool> const& keep_going) {
+    std::string text;
+    try {
+        nlohmann::detail::serializer<Json> writer{std::make_shared<TextWhile>(text, keep_going),
+                                                  ' ', Json::error_handler_t::replace};
+        writer.dump(value, false, false, 0);
+    } catch (WritingStopped const&) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 Json const* member(Json const& object, std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ using Json = nlohmann::json;
 // Compact text with members in ascending name order; invalid UTF-8 in strings is replaced rather
 // than thrown about.
 std::string compact(Json const& value);
+// The same text, or nothing once `keep_going` turns false while it is written: a stop does not wait
+// for the collaborators' copy of large tables to be written out in full.
+std::optional<std::string> compact_while(Json const& value, std::atomic<bool> const& keep_going);
 
 // The member as a text when it is a JSON string, else the empty text.
 std::string text_member(Json const& object, std::string_view name);

@@ -58,15 +58,13 @@ Result<std::string> maj_snapshot_wifi(WifiRuntime& runtime, std::string const& s
     });
 }
 
-std::string tirer_mutations_wifi(WifiRuntime& runtime) {
+Result<std::string> tirer_mutations_wifi(WifiRuntime& runtime) {
     return runtime.with_api_context([](ApiContext& context) { return pull_mutations(context); });
 }
 
-void revoquer_session_wifi(WifiRuntime& runtime, std::string const& token) {
-    runtime.with_api_context([&](ApiContext& context) {
-        revoke_from_owner(context, token);
-        return 0;
-    });
+Status revoquer_session_wifi(WifiRuntime& runtime, std::string const& token) {
+    return runtime.with_api_context(
+        [&](ApiContext& context) { return revoke_from_owner(context, token); });
 }
 
 } // namespace dorven::lan

@@ -19,7 +19,7 @@ Result<std::string> demarrer_serveur_wifi(WifiRuntime& runtime, assets::AssetTab
 void arreter_serveur_wifi(WifiRuntime& runtime);
 std::string etat_serveur_wifi(WifiRuntime& runtime);
 Result<std::string> maj_snapshot_wifi(WifiRuntime& runtime, std::string const& snapshot_json);
-std::string tirer_mutations_wifi(WifiRuntime& runtime);
-void revoquer_session_wifi(WifiRuntime& runtime, std::string const& token);
+Result<std::string> tirer_mutations_wifi(WifiRuntime& runtime);
+Status revoquer_session_wifi(WifiRuntime& runtime, std::string const& token);
 
 } // namespace dorven::lan

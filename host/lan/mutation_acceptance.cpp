@@ -14,13 +14,19 @@ MutationRefused invalid(std::string_view message) {
     return MutationRefused{RefusalKind::invalid, message};
 }
 
-void remove_tombstones(Json& tombstones, std::string const& table, std::string const& id) {
+// Markers are looked up in the index, so that the array is rewritten only when one names the
+// record (a deleted record created again), not at every change.
+void remove_tombstone(WifiState& state, std::uint64_t generation, std::string const& table,
+                      std::string const& id) {
+    if (!state.record_index.has_tombstone(state.tombstones, generation, table, id))
+        return;
     Json kept = Json::array();
-    for (Json& marker : tombstones) {
+    for (Json& marker : state.tombstones) {
         if (!(text_member_equals(marker, "table", table) && text_member_equals(marker, "id", id)))
             kept.push_back(std::move(marker));
     }
-    tombstones = std::move(kept);
+    state.tombstones = std::move(kept);
+    state.record_index.tombstones_rewritten();
 }
 
 MutationOutcome accept_upsert(WifiState const& state, MutationWifi const& mutation,
@@ -36,11 +42,9 @@ MutationOutcome accept_upsert(WifiState const& state, MutationWifi const& mutati
         return invalid("Table inutilisable sur l'appareil maître.");
     Json const* found = nullptr;
     if (records != nullptr) {
-        auto const match = std::find_if(records->begin(), records->end(), [&](Json const& record) {
-            return text_member_equals(record, "id", mutation.id);
-        });
-        if (match != records->end())
-            found = &*match;
+        if (auto const position = state.record_index.find(state.tables, state.tables_generation,
+                                                          mutation.table, mutation.id))
+            found = &(*records)[*position];
     }
 
     std::string const now = iso_utc_text(now_ms);
@@ -133,27 +137,33 @@ MutationOutcome decide(WifiState const& state, MutationWifi const& mutation, Act
 }
 
 void apply_accepted(WifiState& state, MutationAccepted const& accepted) {
+    RecordIndex& index = state.record_index;
+    std::uint64_t const before = state.tables_generation;
     if (accepted.record) {
         if (!state.tables.contains(accepted.table))
             state.tables[accepted.table] = Json::array();
         Json& records = state.tables[accepted.table];
-        auto const found = std::find_if(records.begin(), records.end(), [&](Json const& record) {
-            return text_member_equals(record, "id", accepted.id);
-        });
-        if (found != records.end())
-            *found = *accepted.record;
-        else
+        if (auto const position = index.find(state.tables, before, accepted.table, accepted.id)) {
+            records[*position] = *accepted.record;
+        } else {
             records.push_back(*accepted.record);
-        remove_tombstones(state.tombstones, accepted.table, accepted.id);
+            index.record_placed(accepted.table, accepted.id, records.size() - 1);
+        }
+        remove_tombstone(state, before, accepted.table, accepted.id);
     } else {
         // A missing table is not created.
-        if (state.tables.contains(accepted.table))
+        if (state.tables.contains(accepted.table)) {
             remove_records_with_id(state.tables[accepted.table], accepted.id);
-        remove_tombstones(state.tombstones, accepted.table, accepted.id);
-        if (accepted.tombstone)
+            index.table_rewritten(accepted.table);
+        }
+        remove_tombstone(state, before, accepted.table, accepted.id);
+        if (accepted.tombstone) {
             state.tombstones.push_back(*accepted.tombstone);
+            index.tombstone_added(accepted.table, accepted.id);
+        }
     }
     ++state.tables_generation;
+    index.advance(before, state.tables_generation);
     state.applied_op_uuids.push_back(accepted.op_uuid);
     state.pending_mutations.push_back(accepted.queued);
     ++state.revision;

@@ -21,7 +21,12 @@ HttpResponse snapshot_route(HttpRequest const& request, ApiContext& context) {
     body += std::to_string(state.revision);
     body += ",\"structure\":";
     body += compact(state.structure);
-    body += tables_and_tombstones_text(state);
+    static std::atomic<bool> const always{true};
+    std::string const* tables =
+        tables_and_tombstones_text(state, context.serving != nullptr ? *context.serving : always);
+    if (tables == nullptr)
+        return refusal(503, stopping_message);
+    body += *tables;
     body += '}';
     return HttpResponse{200, std::string{json_type}, std::move(body)};
 }
@@ -60,26 +65,23 @@ HttpResponse mutate_route(HttpRequest const& request, ApiContext& context) {
     return refusal(refused.kind == RefusalKind::forbidden ? 403 : 400, refused.message);
 }
 
-std::string pull_mutations(ApiContext& context) {
+Result<std::string> pull_mutations(ApiContext& context) {
     WifiState& state = context.state;
     Json mutations = std::exchange(state.pending_mutations, Json::array());
-    Json comptes_maj = nullptr;
-    if (state.comptes_dirty) {
-        comptes_maj = state.comptes;
-        state.comptes_dirty = false;
+    bool const comptes_dirty = std::exchange(state.comptes_dirty, false);
+    bool const invitations_dirty = std::exchange(state.invitations_dirty, false);
+    // The queue is kept in the state file and its journal; once handed over it must not come back
+    // after a restart, so it is handed over only once the emptied queue is on disk.
+    if (!mutations.empty()) {
+        if (Status saved = context.save(); !saved) {
+            state.pending_mutations = std::move(mutations);
+            state.comptes_dirty = comptes_dirty;
+            state.invitations_dirty = invitations_dirty;
+            return Failure{std::string{pull_not_saved_message}};
+        }
     }
-    Json invitations_maj = nullptr;
-    if (state.invitations_dirty) {
-        invitations_maj = state.invitations;
-        state.invitations_dirty = false;
-    }
-    // The queue is kept in the state file and its journal; it must not come back after a restart
-    // once pulled. Should this write fail, the pull still hands them over (the page has them
-    // now), and a restart may hand them over once more.
-    if (!mutations.empty())
-        (void)context.save();
-    return compact(Json{{"comptes_maj", std::move(comptes_maj)},
-                        {"invitations_maj", std::move(invitations_maj)},
+    return compact(Json{{"comptes_maj", comptes_dirty ? state.comptes : Json(nullptr)},
+                        {"invitations_maj", invitations_dirty ? state.invitations : Json(nullptr)},
                         {"mutations", std::move(mutations)},
                         {"revision", state.revision},
                         {"sessions", active_sessions(state, context.now_ms)}});

@@ -115,10 +115,11 @@ void merge_state_document(WifiState& state, Json const& document, std::uint64_t 
     // so the file's queue only matters after a restart.
     Json const* pending = member(document, "pending_mutations");
     if (pending != nullptr && pending->is_array() && state.pending_mutations.empty()) {
+        RecordIndex index;
         for (Json const& mutation : *pending) {
             if (!is_usable_pending_change(mutation))
                 continue;
-            replay_mutation(state.tables, mutation);
+            replay_mutation(state.tables, mutation, index);
             state.pending_mutations.push_back(mutation);
             ++state.tables_generation;
         }
@@ -126,6 +127,7 @@ void merge_state_document(WifiState& state, Json const& document, std::uint64_t 
 }
 
 void merge_journal(WifiState& state, std::string_view journal, std::uint64_t covered_revision) {
+    RecordIndex index;
     while (!journal.empty()) {
         std::size_t const end = journal.find('\n');
         std::string_view const line = journal.substr(0, end);
@@ -137,7 +139,7 @@ void merge_journal(WifiState& state, std::string_view journal, std::uint64_t cov
         if (!revision || *revision <= covered_revision || mutation == nullptr ||
             !is_usable_pending_change(*mutation))
             continue;
-        replay_mutation(state.tables, *mutation);
+        replay_mutation(state.tables, *mutation, index);
         state.pending_mutations.push_back(*mutation);
         state.applied_op_uuids.push_back(text_member(*mutation, "op_uuid"));
         state.revision = std::max(state.revision, *revision);

@@ -48,7 +48,8 @@ public:
     // Runs `work` with the lock held, with the time read once for the whole of it.
     template <typename Work> auto with_api_context(Work&& work) {
         std::lock_guard const guard{m_lock};
-        ApiContext context{m_state, m_options.clock(), m_options.data_folder, m_options.tokens};
+        ApiContext context{m_state, m_options.clock(), m_options.data_folder, m_options.tokens,
+                           &m_running};
         return work(context);
     }
 

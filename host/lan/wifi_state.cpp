@@ -28,7 +28,7 @@ void revoke_sessions_without_active_account(WifiState& state) {
 
 } // namespace
 
-void replay_mutation(Json& tables, Json const& mutation) {
+void replay_mutation(Json& tables, Json const& mutation, RecordIndex& index) {
     std::string const table = text_member(mutation, "table");
     if (table.empty() || !tables.is_object())
         return;
@@ -43,15 +43,16 @@ void replay_mutation(Json& tables, Json const& mutation) {
         if (record == nullptr)
             return;
         std::string const id = text_member(*record, "id");
-        for (Json& element : entries) {
-            if (text_member_equals(element, "id", id)) {
-                element = *record;
-                return;
-            }
+        if (auto const position = index.find(tables, replay_generation, table, id)) {
+            entries[*position] = *record;
+            return;
         }
         entries.push_back(*record);
+        if (text_member_equals(*record, "id", id))
+            index.record_placed(table, id, entries.size() - 1);
     } else if (type == "delete") {
         remove_records_with_id(entries, text_member(mutation, "id"));
+        index.table_rewritten(table);
     }
 }
 
@@ -73,8 +74,9 @@ void apply_snapshot(WifiState& state, Json const& snapshot) {
     }
     if (Json const* tables = typed_member(snapshot, "tables", Json::value_t::object)) {
         Json replayed = *tables;
+        RecordIndex index;
         for (Json const& mutation : state.pending_mutations)
-            replay_mutation(replayed, mutation);
+            replay_mutation(replayed, mutation, index);
         state.tables = std::move(replayed);
     }
     if (Json const* tombstones = typed_member(snapshot, "tombstones", Json::value_t::array))
@@ -83,13 +85,16 @@ void apply_snapshot(WifiState& state, Json const& snapshot) {
     ++state.revision;
 }
 
-std::string const& tables_and_tombstones_text(WifiState& state) {
+std::string const* tables_and_tombstones_text(WifiState& state, std::atomic<bool> const& serving) {
     if (state.cached_tables_text.empty() || state.cached_generation != state.tables_generation) {
+        auto tables = compact_while(state.tables, serving);
+        if (!tables)
+            return nullptr;
         state.cached_tables_text =
-            ",\"tables\":" + compact(state.tables) + ",\"tombstones\":" + compact(state.tombstones);
+            ",\"tables\":" + *tables + ",\"tombstones\":" + compact(state.tombstones);
         state.cached_generation = state.tables_generation;
     }
-    return state.cached_tables_text;
+    return &state.cached_tables_text;
 }
 
 Json active_sessions(WifiState const& state, std::uint64_t now_ms) {

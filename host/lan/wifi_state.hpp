@@ -2,9 +2,11 @@
 
 #include "lan/json_values.hpp"
 #include "lan/limits.hpp"
+#include "lan/record_index.hpp"
 #include "lan/sessions.hpp"
 #include "lan/throttle.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -37,6 +39,9 @@ struct WifiState {
     std::uint64_t tables_generation = 0;
     std::uint64_t cached_generation = 0;
     std::string cached_tables_text;
+    // A cache of look-ups into `tables` and `tombstones`, filled while a change is decided on;
+    // it changes nothing the state means, hence `mutable`.
+    mutable RecordIndex record_index;
 
     // Not persisted: failed logins by identifier and peer address, and by identifier alone over an
     // hour; wrong invitation codes by peer address, and from all peers together over a minute.
@@ -53,11 +58,14 @@ struct WifiState {
 void apply_snapshot(WifiState& state, Json const& snapshot);
 
 // `,"tables":{...},"tombstones":[...]` as the collaborators' copy carries it, from the cache while
-// neither changed.
-std::string const& tables_and_tombstones_text(WifiState& state);
+// neither changed; nothing when `serving` turned false (the server stopping) before it was written.
+std::string const* tables_and_tombstones_text(WifiState& state, std::atomic<bool> const& serving);
 
-// Applies one queued change to a table map (the replay of pending changes).
-void replay_mutation(Json& tables, Json const& mutation);
+// Applies one queued change to a table map (the replay of pending changes). One `index`, used for
+// nothing else, serves a whole replay, so that replaying a long queue on large tables does not
+// scan a table for every change.
+inline constexpr std::uint64_t replay_generation = 0;
+void replay_mutation(Json& tables, Json const& mutation, RecordIndex& index);
 
 // {actif, ip, port, revision, sessions (the active ones), url_base}.
 Json status_json(WifiState const& state, bool running, std::uint64_t now_ms);

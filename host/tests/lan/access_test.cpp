@@ -78,7 +78,7 @@ TEST_P(Joining, ChecksTheInvitationThenItsAccount) {
     } else {
         EXPECT_EQ(answer.json(), refused(GetParam().message));
     }
-    Json const pulled = Json::parse(tirer_mutations_wifi(server.runtime()));
+    Json const pulled = Json::parse(tirer_mutations_wifi(server.runtime()).value());
     if (GetParam().status_after.empty()) {
         EXPECT_TRUE(pulled["invitations_maj"].is_null());
         return;
@@ -196,7 +196,7 @@ TEST(Login, FirstAccessReplacesTheSecretsAndReportsTheAccount) {
     EXPECT_EQ(answer.json()["compte"]["premier_acces"], false);
     EXPECT_FALSE(answer.json()["compte"].contains("mot_de_passe_hash_hex"));
 
-    Json const pulled = Json::parse(tirer_mutations_wifi(server.runtime()));
+    Json const pulled = Json::parse(tirer_mutations_wifi(server.runtime()).value());
     Json const& account = pulled["comptes_maj"][5];
     EXPECT_EQ(account["id"], "c-new");
     EXPECT_EQ(account["pin_hash_hex"], std::string(64, '3'));
@@ -233,7 +233,7 @@ TEST(Sessions, CloseByLogoutOwnerRevocationAndDeactivatedAccount) {
     std::string const by_snapshot = server.login("lecteur");
     EXPECT_EQ(server.post("/api/wifi/logout", Json::object(), by_logout).json(),
               (Json{{"ok", true}}));
-    revoquer_session_wifi(server.runtime(), by_owner);
+    ASSERT_TRUE(revoquer_session_wifi(server.runtime(), by_owner).ok());
     Json snapshot = testing::sample_snapshot(server.clock().now());
     snapshot["comptes"][3]["actif"] = false;
     ASSERT_TRUE(maj_snapshot_wifi(server.runtime(), compact(snapshot)).ok());

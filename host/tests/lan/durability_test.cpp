@@ -1,3 +1,4 @@
+#include "lan/access_routes.hpp"
 #include "lan/lan_commands.hpp"
 #include "lan/mutations.hpp"
 #include "lan/state_file.hpp"
@@ -44,7 +45,7 @@ Json restarted_pull(testing::TemporaryFolder const& data, std::uint64_t now_ms) 
         load_state(context.state, context.data_folder, context.now_ms);
         return 0;
     });
-    return Json::parse(tirer_mutations_wifi(runtime));
+    return Json::parse(tirer_mutations_wifi(runtime).value());
 }
 
 TEST(DurableAcknowledgement, AChangeThatCannotBeWrittenIsRefusedAndLeavesNothing) {
@@ -68,7 +69,7 @@ TEST(DurableAcknowledgement, AChangeThatCannotBeWrittenIsRefusedAndLeavesNothing
     auto const retried = server.post("/api/wifi/mutate", upsert("op-1", "r1"), token);
     EXPECT_EQ(retried.status, 200);
     EXPECT_FALSE(retried.json().contains("idempotent"));
-    EXPECT_EQ(Json::parse(tirer_mutations_wifi(server.runtime()))["mutations"].size(), 1u);
+    EXPECT_EQ(Json::parse(tirer_mutations_wifi(server.runtime()).value())["mutations"].size(), 1u);
 }
 
 TEST(DurableAcknowledgement, AcceptingAChangeAppendsToTheJournalWithoutRewritingTheQueue) {
@@ -89,6 +90,73 @@ TEST(DurableAcknowledgement, AcceptingAChangeAppendsToTheJournalWithoutRewriting
     EXPECT_EQ(pulled["mutations"][1]["op_uuid"], "op-2");
     EXPECT_EQ(restarted_pull(data, now)["mutations"], Json::array());
     EXPECT_FALSE(std::filesystem::exists(state_folder(data) / "wifi_state.json.journal"));
+}
+
+// A non-empty folder in place of the state file makes every whole-file write fail, as a full disk
+// would, while the journal beside it stays writable. The file is put back as it was on release.
+class BlockedStateFile {
+public:
+    explicit BlockedStateFile(testing::TemporaryFolder const& data)
+        : m_path(state_folder(data) / "wifi_state.json"), m_aside(data.path() / "aside.json") {
+        std::filesystem::rename(m_path, m_aside);
+        std::filesystem::create_directories(m_path / "bloque");
+    }
+    ~BlockedStateFile() { release(); }
+    BlockedStateFile(BlockedStateFile const&) = delete;
+    BlockedStateFile& operator=(BlockedStateFile const&) = delete;
+    void release() {
+        if (!std::filesystem::exists(m_aside))
+            return;
+        std::filesystem::remove_all(m_path);
+        std::filesystem::rename(m_aside, m_path);
+    }
+
+private:
+    std::filesystem::path m_path;
+    std::filesystem::path m_aside;
+};
+
+TEST(DurableAcknowledgement, APullThatCannotBeSavedHandsNothingOverAndKeepsTheChanges) {
+    testing::TemporaryFolder data;
+    LoopbackServer server{data.path().string()};
+    std::string const token = server.login("gestion");
+    ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), token).status, 200);
+
+    BlockedStateFile blocked{data};
+    auto const refused = tirer_mutations_wifi(server.runtime());
+    ASSERT_FALSE(refused.ok()) << "handed over although a restart would hand it over again";
+    EXPECT_EQ(refused.error(), pull_not_saved_message);
+
+    blocked.release();
+    Json const pulled = Json::parse(tirer_mutations_wifi(server.runtime()).value());
+    ASSERT_EQ(pulled["mutations"].size(), 1u);
+    EXPECT_EQ(pulled["mutations"][0]["op_uuid"], "op-1");
+    EXPECT_EQ(restarted_pull(data, server.clock().now())["mutations"], Json::array());
+}
+
+TEST(DurableAcknowledgement, AClosedSessionIsConfirmedOnlyOnceARestartCannotReopenIt) {
+    testing::TemporaryFolder data;
+    LoopbackServer server{data.path().string()};
+    std::string const leaving = server.login("gestion");
+    std::string const revoked = server.login("operateur");
+    std::uint64_t const now = server.clock().now();
+
+    BlockedStateFile blocked{data};
+    auto const logout = server.post("/api/wifi/logout", Json::object(), leaving);
+    EXPECT_EQ(logout.status, 503);
+    EXPECT_EQ(logout.json(), (Json{{"ok", false}, {"erreur", logout_not_saved_message}}));
+    auto const revocation = revoquer_session_wifi(server.runtime(), revoked);
+    ASSERT_FALSE(revocation.ok());
+    EXPECT_EQ(revocation.error(), revocation_not_saved_message);
+    // Closed at once all the same, for as long as this server runs.
+    for (std::string const& token : {leaving, revoked})
+        EXPECT_EQ(server.get("/api/wifi/snapshot", token).status, 401);
+
+    blocked.release();
+    EXPECT_EQ(restarted_pull(data, now)["sessions"].size(), 2u);
+    EXPECT_EQ(server.post("/api/wifi/logout", Json::object(), leaving).status, 200);
+    EXPECT_TRUE(revoquer_session_wifi(server.runtime(), revoked).ok());
+    EXPECT_EQ(restarted_pull(data, now)["sessions"], Json::array());
 }
 
 TEST(DurableAcknowledgement, LeftoverTemporaryFilesAreRemovedAtStart) {

@@ -226,9 +226,10 @@ TEST(Stopping, FinishesWithinASecondWhateverTheClientsDo) {
     server.reset();
     auto const took = SteadyClock::now() - stopped;
     trickler.join();
-    // Generous even under sanitizers on a loaded machine: the fault this shows is a stop waiting as
-    // long as the clients please (30 s of trickling, a 60 s write deadline).
-    EXPECT_LT(took, 10s);
+    // The grace of half a second, with room for sanitizers on a loaded machine; the fault this
+    // shows is a stop waiting as long as the clients please (30 s of trickling, a 60 s write
+    // deadline) or for a large answer to be written out.
+    EXPECT_LT(took, 3s);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dorven::lan {
 namespace {
@@ -87,6 +89,52 @@ TEST(MutationAcceptance, ConflictAnswersTheStoredRecord) {
     EXPECT_EQ(std::get<MutationConflict>(outcome).current, stored);
     EXPECT_EQ(state.tables["t"], Json::array({stored}));
     EXPECT_TRUE(state.applied_op_uuids.empty());
+}
+
+Json upsert_body(std::string const& op_uuid, std::string const& id, std::uint64_t base_version) {
+    return Json{{"type", "upsert"},
+                {"table", "t"},
+                {"op_uuid", op_uuid},
+                {"record", {{"id", id}}},
+                {"base_version", base_version}};
+}
+
+std::vector<std::pair<std::string, std::uint64_t>> ids_and_versions(Json const& records) {
+    std::vector<std::pair<std::string, std::uint64_t>> seen;
+    for (Json const& record : records)
+        seen.emplace_back(record["id"], record["version_enregistrement"]);
+    return seen;
+}
+
+using IdsAndVersions = std::vector<std::pair<std::string, std::uint64_t>>;
+
+// Records are found without scanning the table; whatever moved them since (a new snapshot in
+// another order, a deletion) must not send a change to another record's place.
+TEST(MutationAcceptance, FindsTheRecordAgainAfterTheTablesChangeUnderIt) {
+    WifiState state;
+    auto accepted = [&](Json const& body) {
+        return std::holds_alternative<MutationAccepted>(
+            accept(state, parse_mutation(compact(body)), gestion, now_ms));
+    };
+    ASSERT_TRUE(accepted(upsert_body("a", "r1", 0)));
+    ASSERT_TRUE(accepted(upsert_body("b", "r2", 0)));
+    // Pulled, then published again by the owner.
+    state.pending_mutations = Json::array();
+    apply_snapshot(state, Json{{"tables",
+                                {{"t",
+                                  {{{"id", "r2"}, {"version_enregistrement", 5}},
+                                   {{"id", "r1"}, {"version_enregistrement", 7}}}}}},
+                               {"tombstones", Json::array()}});
+    ASSERT_TRUE(accepted(upsert_body("c", "r1", 7)));
+    EXPECT_EQ(ids_and_versions(state.tables["t"]), (IdsAndVersions{{"r2", 5}, {"r1", 8}}));
+
+    ASSERT_TRUE(accepted(Json{{"type", "delete"}, {"table", "t"}, {"op_uuid", "d"}, {"id", "r2"}}));
+    ASSERT_TRUE(accepted(upsert_body("e", "r1", 8)));
+    EXPECT_EQ(ids_and_versions(state.tables["t"]), (IdsAndVersions{{"r1", 9}}));
+    EXPECT_EQ(state.tombstones.size(), 1U);
+    ASSERT_TRUE(accepted(upsert_body("f", "r2", 0)));
+    EXPECT_EQ(ids_and_versions(state.tables["t"]), (IdsAndVersions{{"r1", 9}, {"r2", 1}}));
+    EXPECT_EQ(state.tombstones, Json::array());
 }
 
 } // namespace

@@ -58,7 +58,8 @@ TEST_P(VersionConflict, RefusesOnlyChangesMadeFromAnOlderVersionUnlessForced) {
         EXPECT_EQ(json["conflit"], true);
         EXPECT_EQ(json["erreur"], "Conflit de version : cette fiche a été modifiée ailleurs.");
         EXPECT_EQ(json["current"]["version_enregistrement"], GetParam().version);
-        EXPECT_EQ(Json::parse(tirer_mutations_wifi(server.runtime()))["mutations"], Json::array());
+        EXPECT_EQ(Json::parse(tirer_mutations_wifi(server.runtime()).value())["mutations"],
+                  Json::array());
         return;
     }
     EXPECT_EQ(json["record"]["version_enregistrement"], GetParam().version);
@@ -125,7 +126,7 @@ TEST(Mutation, AcceptedUpsertIsStoredQueuedAndClearsItsMarker) {
     EXPECT_EQ(copy["tombstones"], Json::array({{{"table", "autre"}, {"id", "r1"}}}));
     EXPECT_FALSE(copy["compte"].contains("pin_hash_hex"));
 
-    Json const pulled = Json::parse(tirer_mutations_wifi(server.runtime()));
+    Json const pulled = Json::parse(tirer_mutations_wifi(server.runtime()).value());
     EXPECT_EQ(pulled["mutations"], Json::array({{{"op_uuid", "op-1"},
                                                  {"type", "upsert"},
                                                  {"table", "budget_bac"},
@@ -145,7 +146,7 @@ TEST(Mutation, DeleteOfAnUnknownRecordAddsAMarkerWithoutCreatingTheTable) {
     ASSERT_EQ(copy["tombstones"].size(), 1u);
     EXPECT_EQ(copy["tombstones"][0]["deleted_by"], "Gestion");
     EXPECT_EQ(copy["tombstones"][0]["id"], "x");
-    Json const pulled = Json::parse(tirer_mutations_wifi(server.runtime()));
+    Json const pulled = Json::parse(tirer_mutations_wifi(server.runtime()).value());
     EXPECT_EQ(pulled["mutations"][0]["type"], "delete");
     EXPECT_EQ(pulled["mutations"][0]["id"], "x");
 }
@@ -167,7 +168,8 @@ TEST_P(MutationRefusal, IsCheckedInOrderAndChangesNothing) {
         testing::http_post(server.port(), "/api/wifi/mutate", GetParam().body, token);
     EXPECT_EQ(answer.status, GetParam().status);
     EXPECT_EQ(answer.json(), refused(GetParam().message));
-    EXPECT_EQ(Json::parse(tirer_mutations_wifi(server.runtime()))["mutations"], Json::array());
+    EXPECT_EQ(Json::parse(tirer_mutations_wifi(server.runtime()).value())["mutations"],
+              Json::array());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -212,7 +214,7 @@ TEST(Mutation, OperatorMayUpsertAndTheSameOperationIsAppliedOnce) {
     EXPECT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), token).status, 200);
     auto const repeated = server.post("/api/wifi/mutate", upsert("op-1", "r1"), token);
     EXPECT_EQ(repeated.body, R"({"idempotent":true,"ok":true,"revision":3})");
-    Json const pulled = Json::parse(tirer_mutations_wifi(server.runtime()));
+    Json const pulled = Json::parse(tirer_mutations_wifi(server.runtime()).value());
     EXPECT_EQ(pulled["mutations"].size(), 1u);
 }
 
@@ -237,11 +239,11 @@ TEST(Pull, SecondPullInARowIsEmpty) {
     ASSERT_EQ(server.post("/api/wifi/rejoindre", Json{{"code", "123456"}}).status, 200);
     std::string const token = server.login("gestion");
     ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), token).status, 200);
-    Json const first = Json::parse(tirer_mutations_wifi(server.runtime()));
+    Json const first = Json::parse(tirer_mutations_wifi(server.runtime()).value());
     EXPECT_EQ(first["mutations"].size(), 1u);
     EXPECT_TRUE(first["invitations_maj"].is_array());
     EXPECT_TRUE(first["comptes_maj"].is_null());
-    Json const second = Json::parse(tirer_mutations_wifi(server.runtime()));
+    Json const second = Json::parse(tirer_mutations_wifi(server.runtime()).value());
     EXPECT_EQ(second["mutations"], Json::array());
     EXPECT_TRUE(second["comptes_maj"].is_null());
     EXPECT_TRUE(second["invitations_maj"].is_null());
@@ -275,7 +277,7 @@ TEST(Concurrency, EveryAcceptedChangeIsPulledOnceInAcceptanceOrder) {
         worker.join();
     ASSERT_EQ(accepted.size(), std::size_t{threads * per_thread});
     std::sort(accepted.begin(), accepted.end());
-    Json const pulled = Json::parse(tirer_mutations_wifi(server.runtime()));
+    Json const pulled = Json::parse(tirer_mutations_wifi(server.runtime()).value());
     ASSERT_EQ(pulled["mutations"].size(), accepted.size());
     for (std::size_t i = 0; i < accepted.size(); ++i)
         ASSERT_EQ(pulled["mutations"][i]["op_uuid"], accepted[i].second) << i;

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <fstream>
 #include <vector>
 
@@ -128,6 +129,20 @@ TEST(WifiSnapshot, PendingChangesAreReplayedIntoAMissingTable) {
     apply_snapshot(state, Json{{"tables", {{"revisions", {{{"id", "x"}}, {{"id", "y"}}}}}}});
     EXPECT_EQ(state.tables["budget_bac"], Json::array({record}));
     EXPECT_EQ(state.tables["revisions"], Json::array({{{"id", "y"}}}));
+}
+
+TEST(CollaboratorsCopy, IsWrittenOnceAndGivenUpWhenTheServerStops) {
+    WifiState state;
+    state.tables["notes"] = Json::array({{{"id", "r1"}, {"texte", std::string(100'000, 'x')}}});
+    std::atomic<bool> serving{false};
+    EXPECT_EQ(tables_and_tombstones_text(state, serving), nullptr);
+    serving = true;
+    std::string const* text = tables_and_tombstones_text(state, serving);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, ",\"tables\":" + compact(state.tables) + ",\"tombstones\":[]");
+    // Cached: a stop no longer matters to a copy already written.
+    serving = false;
+    EXPECT_EQ(tables_and_tombstones_text(state, serving), text);
 }
 
 struct FolderCase {
