@@ -148,3 +148,36 @@ test('des réglages stockés illisibles ou invalides laissent les valeurs par d�
   await expect(page.getByRole('button', { name: 'Alignement', exact: true })).toBeVisible();
   await expect(lignes(page).first().locator('td:nth-child(4)')).toHaveCSS('text-align', 'right');
 });
+
+test('une liste ouverte relit sa table quand une autre fenêtre y écrit', async ({ page }) => {
+  await ouvrirModule(page, 'module2');
+  await expect(lignes(page)).toHaveCount(3);
+  // Another window on the same storage commits a copy of the first record, then says so on the channel.
+  await page.evaluate(
+    () =>
+      new Promise<void>((fin, echec) => {
+        const ouverture = indexedDB.open('dorven_com_dorven_preparation_bac');
+        ouverture.onerror = () => echec(ouverture.error);
+        ouverture.onsuccess = () => {
+          const db = ouverture.result;
+          const magasin = db.transaction('planning_revisions', 'readwrite').objectStore('planning_revisions');
+          const lecture = magasin.getAll();
+          lecture.onsuccess = () => {
+            const [premier] = lecture.result as Record<string, unknown>[];
+            magasin.put({ ...premier, id: 'autre-fenetre', code_seance: 'REV-BAC-999' });
+            magasin.transaction.oncomplete = () => {
+              db.close();
+              const canal = new BroadcastChannel('dorven-tables-modifiees');
+              canal.postMessage({
+                base: 'dorven_com_dorven_preparation_bac',
+                tables: ['planning_revisions'],
+              });
+              canal.close();
+              fin();
+            };
+          };
+        };
+      }),
+  );
+  await expect(lignes(page)).toHaveCount(4);
+});

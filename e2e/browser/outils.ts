@@ -26,6 +26,8 @@ export async function entrerDansApplication(
     await page.getByTestId('champ-pin').fill(pin);
     await page.getByTestId('bouton-creer-proprietaire').click();
   } else if (await verrouillage.isVisible()) {
+    // The account field is a free text until the accounts are read, then a list: wait until it is settled.
+    await expect(page.getByTestId('bouton-deverrouiller')).toBeEnabled();
     const compte = page.getByTestId('login-identifiant');
     if ((await compte.evaluate((e) => e.tagName)) === 'SELECT') {
       // Options are valued by the stored identifier, which keeps the owner's own capitals.

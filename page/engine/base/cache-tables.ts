@@ -39,6 +39,22 @@ export interface MessageTablesModifiees {
 let etat: EtatCache | null = null;
 let canal: BroadcastChannel | null | undefined;
 
+type EcouteurTables = (tables: readonly string[]) => void;
+const ecouteurs = new Set<EcouteurTables>();
+
+/**
+ * Calls `ecouteur` after each commit to module tables, in this window or another one on the same storage, so
+ * that a screen showing those tables can read them again. Returns the unsubscription.
+ */
+export function ecouterTablesModifiees(ecouteur: EcouteurTables): () => void {
+  ecouteurs.add(ecouteur);
+  return () => ecouteurs.delete(ecouteur);
+}
+
+function annoncer(tables: readonly string[]): void {
+  for (const ecouteur of [...ecouteurs]) ecouteur(tables);
+}
+
 function etatPour(db: BaseDorven): EtatCache {
   if (etat?.db !== db) {
     etat = { db, tables: new Map(), lectures: new Map(), generations: new Map() };
@@ -73,6 +89,7 @@ function ecouterAutresFenetres(): void {
     const message = lireMessage(evenement.data);
     if (!message || !etat || etat.db.name !== message.base) return;
     for (const table of message.tables) oublier(etat, table);
+    annoncer(message.tables);
   };
   // Node keeps a process alive while a channel is open; a listener alone must not.
   (canal as { unref?: () => void }).unref?.();
@@ -83,6 +100,7 @@ function diffuser(db: BaseDorven, tables: readonly string[]): void {
   ecouterAutresFenetres();
   const message: MessageTablesModifiees = { base: db.name, tables: [...tables] };
   canal?.postMessage(message);
+  annoncer(message.tables);
 }
 
 function figer(lues: Enregistrement[]): TableEnCache {

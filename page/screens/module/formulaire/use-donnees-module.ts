@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import type { DefinitionModule } from '../../../definition';
 import type { BaseFiches } from '../../../engine/base-memoire';
+import { ecouterTablesModifiees } from '../../../engine/base/cache-tables';
 import { lireEnregistrements } from '../../../engine/base/enregistrements';
 import { enregistrementsDuMode, tablesReferencees } from '../../../engine/formulaire-valeurs';
 import type { Enregistrement } from '../../../engine/types';
@@ -17,6 +18,12 @@ export interface DonneesModule {
 }
 
 const VIDE: DonneesModule = { enregistrements: [], references: {}, charge: false, echec: false };
+
+/**
+ * Writes made while the screen is open but not by it (examples still being loaded, another window, a long
+ * import) are read again at most this often, however many commits arrive meanwhile.
+ */
+const DELAI_RELECTURE_MS = 400;
 
 /**
  * Loads a module's records and reference lists: from the local database, or, for a collaborator outside
@@ -38,7 +45,12 @@ export function useDonneesModule(
     tablesRef.current = tablesExternes;
   }, [tablesExternes]);
 
+  const relecture = useRef<number | null>(null);
+
   const recharger = useCallback(async () => {
+    // Any read asked for until now is this one.
+    if (relecture.current !== null) window.clearTimeout(relecture.current);
+    relecture.current = null;
     const numero = ++generation.current;
     const tables = tablesRef.current;
     const lire = async (table: string): Promise<Enregistrement[]> =>
@@ -65,6 +77,21 @@ export function useDonneesModule(
   useEffect(() => {
     void recharger();
   }, [recharger, tablesExternes, actualisation]);
+
+  useEffect(() => {
+    // A collaborator's tables come from the owner's device and are followed through `tablesExternes`.
+    if (tablesExternes && !formation) return undefined;
+    const lues = new Set([config.table, ...tablesReferencees(config)]);
+    const arreter = ecouterTablesModifiees((tables) => {
+      if (relecture.current !== null || !tables.some((t) => lues.has(t))) return;
+      relecture.current = window.setTimeout(() => void recharger(), DELAI_RELECTURE_MS);
+    });
+    return () => {
+      arreter();
+      if (relecture.current !== null) window.clearTimeout(relecture.current);
+      relecture.current = null;
+    };
+  }, [config, formation, tablesExternes, recharger]);
 
   return { ...donnees, recharger };
 }
