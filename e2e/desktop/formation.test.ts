@@ -2,9 +2,9 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { attendrePresent, cliquerDans } from './actions-page';
 import { ApplicationBureau } from './application-bureau';
 import { creerProprietaire } from './proprietaire';
-import { CLIQUER } from './scripts-page';
 import { attendre, type SessionWebDriver } from './webdriver';
 
 // Checks the right option of each question; their positions are the same in every module.
@@ -18,10 +18,8 @@ describe("les titres de formation dans la fenêtre de l'application de bureau", 
   let application: ApplicationBureau;
   let session: SessionWebDriver;
 
-  const cliquer = (selecteur: string, texte?: string) =>
-    attendre(() => session.executer<boolean>(CLIQUER, selecteur, texte ?? null));
-  const present = (selecteur: string) =>
-    attendre(() => session.executer<boolean>('return !!document.querySelector(arguments[0]);', selecteur));
+  const cliquer = (selecteur: string, texte?: string) => cliquerDans(session, selecteur, texte);
+  const present = (selecteur: string) => attendrePresent(session, selecteur);
 
   beforeAll(async () => {
     application = await ApplicationBureau.demarrer();
