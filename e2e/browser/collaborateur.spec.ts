@@ -319,6 +319,47 @@ test.describe('le client du collaborateur', () => {
     });
   });
 
+  test('ouvre la Formation, réussit une évaluation et télécharge son certificat sans rien envoyer', async ({
+    page,
+  }) => {
+    test.setTimeout(90_000);
+    const serveur = await installerServeur(page);
+    serveur.premierAcces = false;
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.goto(`${ORIGINE}/rejoindre-equipe?invite=042517`);
+    await page.getByTestId('btn-verifier-invitation-wifi').click();
+    await page.getByTestId('wifi-login-mdp').fill('personnel2');
+    await page.getByTestId('wifi-login-pin').fill('222222');
+    await page.getByTestId('btn-connexion-collaborateur-wifi').click();
+    await expect(page.getByTestId('banniere-wifi-secondaire')).toBeVisible({ timeout: 60_000 });
+
+    await page.getByTestId('nav-formation').click();
+    const ecran = page.getByTestId('ecran-formation');
+    await expect(ecran).toContainText('Apprenant : Awa Tuteur');
+    await expect(ecran).toContainText('0 module(s) réussi(s) sur 5');
+
+    await page.getByTestId('evaluer-module1').click();
+    const questions = page.getByTestId('quiz-formation').locator('fieldset');
+    await expect(questions).toHaveCount(5);
+    // The right option of q1 to q5, whatever the module.
+    for (const [i, bonne] of [0, 1, 1, 0, 1].entries())
+      await questions.nth(i).getByRole('radio').nth(bonne).check();
+    await page.getByTestId('soumettre-quiz-formation').click();
+    await expect(ecran.getByRole('status')).toContainText(
+      'Évaluation réussie pour « Matières, programme et chapitres » : 20/20 (5/5 bonnes réponses). Certificat officiel débloqué !',
+    );
+    await expect(ecran).toContainText('1 module(s) réussi(s) sur 5');
+
+    await page.getByTestId('certificat-module1').click();
+    const fenetre = page.getByRole('dialog', { name: 'Titre officiel DORVEN' });
+    await expect(fenetre).toContainText('CERTIFICAT OFFICIEL DE RÉUSSITE DE MODULE');
+    const certificat = page.waitForEvent('download');
+    await fenetre.getByTestId('telecharger-titre-pdf').click();
+    expect((await certificat).suggestedFilename()).toMatch(/^Certificat-DORVEN-CERT-BAC-MODULE1-\d{4}\.pdf$/);
+    // The training progress is the visit's own: nothing reached the owner's device.
+    expect(serveur.mutations).toEqual([]);
+  });
+
   test('ferme la session après 5 minutes sans saisie', async ({ page }) => {
     test.setTimeout(90_000);
     const serveur = await installerServeur(page);

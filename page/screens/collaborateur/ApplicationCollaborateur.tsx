@@ -2,6 +2,7 @@ import { useEffect, useMemo, useState } from 'react';
 import { MODULES } from '../../definition';
 import { baseMemoire } from '../../engine/base-memoire';
 import { droitsRole } from '../../engine/droits';
+import { stockageFormationMemoire } from '../../engine/stockage-formation';
 import { SOURCES_REELLES } from '../../engine/sources';
 import type { Compte } from '../../security/comptes';
 import { libelleAppareil } from '../../team/collaborateur/appareil';
@@ -51,6 +52,7 @@ export function ApplicationCollaborateur({ mode, theme, onTheme }: Props) {
   const session = useMemo(() => creerSession(client, mode.info), [client, mode.info]);
   // Training records of the visit: kept apart in memory, never sent, gone with the tab.
   const formation = useMemo(() => baseMemoire(SOURCES_REELLES), []);
+  const progressionFormation = useMemo(() => stockageFormationMemoire(formation), [formation]);
   const [demarre, setDemarre] = useState(false);
   const etat = useSessionCollaborateur(session);
   const appareil = useMemo(() => libelleAppareil(navigator.userAgent), []);
@@ -109,6 +111,7 @@ export function ApplicationCollaborateur({ mode, theme, onTheme }: Props) {
           tables: etat.tables,
           envoyeur: session.soumettreMutation,
           baseFormation: formation,
+          stockageFormation: progressionFormation,
           banniere: (
             <>
               <BanniereCollaborateur

@@ -1,6 +1,8 @@
 import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { MODULES, moduleParId } from '../../definition';
 import type { BaseFiches } from '../../engine/base-memoire';
+import { STOCKAGE_FORMATION_LOCAL } from '../../engine/base/progression-formation';
+import type { StockageFormation } from '../../engine/stockage-formation';
 import type { EnvoyeurMutation } from '../../engine/stockage-fiche';
 import type { Structure } from '../../engine/structure';
 import type { Enregistrement } from '../../engine/types';
@@ -12,6 +14,7 @@ import { appliquerAffichageFormulaire, lireAffichageFormulaire } from '../parame
 import { EcranJournal, type SessionProprietaire } from '../securite';
 import { useTelephone } from '../commun/appareil';
 import { ecranDiffere } from '../commun/ecran-differe';
+import { LimiteErreurEcran } from '../commun/LimiteErreurEcran';
 import { BanniereFormation } from './BanniereFormation';
 import { BarreBas } from './BarreBas';
 import { BarreContextuelle } from './BarreContextuelle';
@@ -75,6 +78,8 @@ export interface CoquilleCollaborateur {
   readonly tables: Readonly<Record<string, readonly Enregistrement[]>>;
   readonly envoyeur: EnvoyeurMutation;
   readonly baseFormation: BaseFiches;
+  /** The training progress of the visit, kept in memory beside `baseFormation`. */
+  readonly stockageFormation: StockageFormation;
   /** Shown above the header on every screen. */
   readonly banniere: ReactNode;
 }
@@ -224,7 +229,13 @@ export function Coquille(props: Props) {
       case 'equipe':
         return <EcranEquipe session={session} structure={structure} recompter={recompter} />;
       case 'formation':
-        return <EcranFormation apprenant={compte.nom_complet} onEntrainer={entrainerModule} />;
+        return (
+          <EcranFormation
+            apprenant={compte.nom_complet}
+            stockage={collaborateur?.stockageFormation ?? STOCKAGE_FORMATION_LOCAL}
+            onEntrainer={entrainerModule}
+          />
+        );
       case 'aide':
         return (
           <EcranAide
@@ -296,7 +307,9 @@ export function Coquille(props: Props) {
               onAccueil={() => nav.ouvrirEcran('accueil', true)}
             />
           )}
-          {contenu()}
+          <LimiteErreurEcran onAccueil={() => nav.ouvrirEcran('accueil', true)}>
+            {contenu()}
+          </LimiteErreurEcran>
         </main>
       </div>
       <BarreBas

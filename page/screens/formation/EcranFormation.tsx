@@ -6,6 +6,7 @@ import {
   SEUIL_REUSSITE,
   type ProgressionModule,
 } from '../../formation/progression';
+import type { StockageFormation } from '../../engine/stockage-formation';
 import type { DemandeTitre } from '../../formation/titre';
 import { Icone } from '../commun/Icone';
 import { BarreInformation } from '../module/formulaire/BarreInformation';
@@ -18,6 +19,8 @@ import { useProgressionFormation } from './use-progression-formation';
 interface Props {
   /** The signed-in account's full name. */
   readonly apprenant: string;
+  /** The local database on the owner's device, memory on a collaborator's browser. */
+  readonly stockage: StockageFormation;
   /** Turns training mode on and opens the module's list. */
   onEntrainer(moduleId: string): void;
 }
@@ -41,8 +44,8 @@ function demandeCertificat(apprenant: string, module: DefinitionModule, p: Progr
 }
 
 /** The training screen: progress per module, evaluations, certificates and the diploma. */
-export function EcranFormation({ apprenant, onEntrainer }: Props) {
-  const { progressions, fiches, erreur, evaluer } = useProgressionFormation(apprenant);
+export function EcranFormation({ apprenant, stockage, onEntrainer }: Props) {
+  const { progressions, fiches, erreur, evaluer } = useProgressionFormation(apprenant, stockage);
   const [message, setMessage] = useState('');
   const [quiz, setQuiz] = useState<string | null>(null);
   const [reponses, setReponses] = useState<Readonly<Record<string, number>>>({});

@@ -1,10 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { dateDuJour, type DefinitionModule } from '../../definition';
-import {
-  compterFichesFormation,
-  ecrireProgressionFormation,
-  lireProgressionsFormation,
-} from '../../engine/base/progression-formation';
+import type { StockageFormation } from '../../engine/stockage-formation';
 import {
   noterEvaluation,
   progressionsApprenant,
@@ -22,14 +18,17 @@ export interface ProgressionFormation {
 const MESSAGE_LECTURE = "Progression de formation illisible : rouvrez l'écran Formation.";
 
 /** The learner's progress and training record counts, read on opening and when the learner changes. */
-export function useProgressionFormation(apprenant: string): ProgressionFormation {
+export function useProgressionFormation(
+  apprenant: string,
+  stockage: StockageFormation,
+): ProgressionFormation {
   const [progressions, setProgressions] = useState<ReadonlyMap<string, ProgressionModule>>(new Map());
   const [fiches, setFiches] = useState<Readonly<Record<string, number>>>({});
   const [erreur, setErreur] = useState('');
 
   useEffect(() => {
     let actuel = true;
-    Promise.all([lireProgressionsFormation(), compterFichesFormation()]).then(
+    Promise.all([stockage.lireProgressions(), stockage.compterFiches()]).then(
       ([lignes, comptes]) => {
         if (!actuel) return;
         setProgressions(progressionsApprenant(lignes, apprenant));
@@ -40,7 +39,7 @@ export function useProgressionFormation(apprenant: string): ProgressionFormation
     return () => {
       actuel = false;
     };
-  }, [apprenant]);
+  }, [apprenant, stockage]);
 
   const evaluer = useCallback(
     async (module: DefinitionModule, reponses: Readonly<Record<string, number>>) => {
@@ -54,12 +53,12 @@ export function useProgressionFormation(apprenant: string): ProgressionFormation
         maintenantMs: maintenant.getTime(),
       });
       if (!resultat.ok) return resultat;
-      await ecrireProgressionFormation(resultat.fiche);
-      const lignes = await lireProgressionsFormation();
+      await stockage.ecrireProgression(resultat.fiche);
+      const lignes = await stockage.lireProgressions();
       setProgressions(progressionsApprenant(lignes, apprenant));
       return resultat;
     },
-    [apprenant, progressions],
+    [apprenant, progressions, stockage],
   );
 
   return { progressions, fiches, erreur, evaluer };
