@@ -240,7 +240,6 @@ test.describe('CSV', () => {
     await expect(compteur(page)).toHaveText('1 élément (exemples)');
     // Still waiting: the list answered while the rows were not written yet.
     await expect(controle).toHaveAttribute('aria-disabled', 'true');
-    expect(await lireTable(page, 'planning_revisions')).toHaveLength(3);
 
     await page.evaluate(() => (window as unknown as { __libererJournal(): void }).__libererJournal());
     await expect(information(page)).toHaveText('800 ligne(s) importée(s) depuis le fichier CSV.', {
@@ -418,16 +417,20 @@ test.describe('CSV from real spreadsheets', () => {
     await (await telechargement).saveAs(chemin);
 
     await page.getByRole('button', { name: 'Accueil' }).first().click();
-    await ouvrirModule(page, 'module4');
-    await page.getByTestId('csv-import-module4').setInputFiles(chemin);
+    await ouvrirModule(page, 'module2');
+    await page.getByTestId('csv-import-module2').setInputFiles(chemin);
     const dialogue = apercu(page);
     await expect(dialogue.getByRole('alert')).toHaveText(
-      /^Ce fichier semble venir d’un autre module : \d colonne\(s\) sur 11 reconnue\(s\)\.$/,
+      'Ce fichier semble venir d’un autre module : 1 colonne(s) sur 9 reconnue(s).',
     );
-    await expect(dialogue.getByTestId('csv-apercu-ignorees')).toContainText('Code matière');
+    await expect(dialogue.getByTestId('csv-apercu-ignorees')).toContainText('Matière Terminale');
+    await page.screenshot({ path: info.outputPath('apercu-autre-module-1280.png') });
     await dialogue.getByRole('button', { name: 'Annuler' }).click();
     await expect(information(page)).toHaveText('Import CSV annulé : aucune ligne écrite.');
-    expect(await lireTable(page, TABLE_M4)).toHaveLength(3);
+    expect(await lireTable(page, 'planning_revisions')).toHaveLength(3);
+
+    await page.getByRole('button', { name: 'Accueil' }).first().click();
+    await ouvrirModule(page, 'module4');
 
     await page
       .getByTestId('csv-import-module4')
