@@ -39,6 +39,7 @@ export function useCsvModule(options: Options): CsvModule {
   const [importEnCours, setImportEnCours] = useState(false);
   const [apercu, setApercu] = useState<AnalyseImport | undefined>();
   const enCours = useRef(false);
+  const ecriture = useRef(false);
 
   const exporter = async (lignes: readonly Enregistrement[]) => {
     if (lignes.length === 0) return;
@@ -79,7 +80,9 @@ export function useCsvModule(options: Options): CsvModule {
   };
 
   const confirmer = async (choix: ChoixDoublons) => {
-    if (!apercu) return;
+    // A second click before the dialog closes must not write the file twice.
+    if (!apercu || ecriture.current) return;
+    ecriture.current = true;
     const analyse = apercu;
     setApercu(undefined);
     try {
@@ -92,6 +95,7 @@ export function useCsvModule(options: Options): CsvModule {
       if (resultat.importes > 0) await options.apresImport();
       onMessage(resultat.message);
     } finally {
+      ecriture.current = false;
       finir();
     }
   };
