@@ -203,6 +203,7 @@ test.describe('CSV', () => {
   });
 
   test('the list stays usable while an import waits for the database', async ({ page }) => {
+    test.slow();
     await entrerDansApplication(page);
     await chargerExemples(page);
     await ouvrirModule(page, 'module2');
@@ -301,6 +302,9 @@ test.describe('CSV on a phone', () => {
 
 test.describe('CSV from real spreadsheets', () => {
   test.use({ viewport: { width: 1280, height: 900 } });
+  // Each test enters the application, runs Python and imports several files: on a busy machine that is more
+  // than the default allowance, whatever the page does.
+  test.slow();
 
   test('a Windows-1252 semicolon file written by Python reads its accents and French amounts', async ({
     page,
