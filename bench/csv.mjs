@@ -1,8 +1,9 @@
 /* global window */
 // CSV benchmark in headless Chromium. First the engine alone (bench/csv/): the writer over 10,000 records, and
-// the import of a 10,000-row file through the record write against the bare record writes of the same rows.
-// Then the real page (dist/, served by `vite preview`): "Importer CSV" of that file from the choice to the
-// final message, and "CSV" of the 10,000 records from the click to the downloaded file. Measures only.
+// the import of a 10,000-row file through the batched record write against one raw IndexedDB transaction
+// putting the same records (the target: at most 10 times as long). Then the real page (dist/, served by
+// `vite preview`): "Importer CSV" of that file from the choice to the preview, and from "Importer n lignes" to
+// the final message; "CSV" of the 10,000 records from the click to the downloaded file. Measures only.
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -94,8 +95,10 @@ try {
   for (const m of mesures) ligne(m.operation, m.elements, m.millisecondes);
   const total = (debut) =>
     mesures.filter((m) => m.operation.startsWith(debut)).reduce((s, m) => s + m.millisecondes, 0);
-  const brut = total('ecrireEnregistrement') / 2;
-  console.log(`  Rapport import / écritures seules : ${(total('import') / 2 / brut).toFixed(2)}`);
+  const brut = total('IndexedDB brute') / 2;
+  console.log(
+    `  Rapport import / une transaction IndexedDB brute : ${(total('import : aperçu et écritures') / 2 / brut).toFixed(2)} (cible ≤ 10)`,
+  );
 
   if (!existsSync(resolve(racine, 'dist/index.html')))
     throw new Error('dist/ absent : lancer `npx vite build` d’abord');
@@ -103,12 +106,17 @@ try {
   try {
     const { contexte, page } = await pageReelle(navigateur, serveur.resolvedUrls?.local[0]);
     const info = page.locator('.dorven-liste-info span');
-    const debutImport = performance.now();
+    const debutApercu = performance.now();
     await page.getByTestId('csv-import-module1').setInputFiles({
       name: 'banc.csv',
       mimeType: 'text/csv',
       buffer: Buffer.from(fichierImport(NOMBRE), 'utf8'),
     });
+    const importer = page.getByRole('button', { name: `Importer ${NOMBRE} lignes` });
+    await importer.waitFor({ timeout: 600_000 });
+    const dureeApercu = performance.now() - debutApercu;
+    const debutImport = performance.now();
+    await importer.click();
     await info.filter({ hasText: 'importée(s) depuis le fichier CSV.' }).waitFor({ timeout: 600_000 });
     const dureeImport = performance.now() - debutImport;
 
@@ -120,9 +128,12 @@ try {
     await contexte.close();
 
     console.log(`CSV, page réelle (1280×900, liste du programme), ${NOMBRE} lignes :`);
-    ligne('« Importer CSV », du choix au message final', NOMBRE, dureeImport);
+    ligne('« Importer CSV », du choix à l’aperçu', NOMBRE, dureeApercu);
+    ligne('« Importer n lignes », du clic au message final', NOMBRE, dureeImport);
     ligne('« CSV », du clic au fichier téléchargé', NOMBRE, dureeExport);
-    console.log(`  Rapport import de la page / écritures seules : ${(dureeImport / brut).toFixed(2)}`);
+    console.log(
+      `  Rapport import de la page (aperçu compris) / transaction brute : ${((dureeApercu + dureeImport) / brut).toFixed(2)}`,
+    );
   } finally {
     await new Promise((fin) => serveur.httpServer.close(fin));
   }

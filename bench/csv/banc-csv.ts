@@ -1,16 +1,17 @@
-// Runs in a real browser: times the CSV writer and the import over the real record write, against the bare
-// record writes of the same rows, on one database with the table held in memory as the list view holds it.
-// The Node driver (bench/csv.mjs) calls `window.lancerBancCsv`.
+// Runs in a real browser: times the CSV writer, and the import of a 10,000-row file (reading, preview, batched
+// record writes with their journal entries) against one raw IndexedDB transaction putting the same records, on
+// one database with the table held in memory as the list view holds it. The Node driver (bench/csv.mjs) calls
+// `window.lancerBancCsv`.
 import { Dexie } from 'dexie';
 import { moduleParId } from '../../page/definition';
+import { planifierImport } from '../../page/csv/analyse-import';
 import { texteCsv } from '../../page/csv/ecriture-csv';
-import { importerCsv } from '../../page/csv/import-csv';
-import { lireFichierCsv, valeursLigne } from '../../page/csv/lecture-csv';
+import { executerImport, preparerImport } from '../../page/csv/import-csv';
 import { texteVersBase64 } from '../../page/documents/base64';
-import { fermerBase, ouvrirBase } from '../../page/engine/base/base-dorven';
+import { base, fermerBase, ouvrirBase } from '../../page/engine/base/base-dorven';
 import { ecrivainFiches } from '../../page/engine/base/dependances-ecriture';
-import { ecrireEnregistrement, lireEnregistrements } from '../../page/engine/base/enregistrements';
-
+import { lireEnregistrements } from '../../page/engine/base/enregistrements';
+import { construireEnregistrement } from '../../page/engine/enveloppe';
 export interface MesureBanc {
   readonly operation: string;
   readonly elements: number;
@@ -56,30 +57,55 @@ async function lancerBancCsv(nombre: number): Promise<MesureBanc[]> {
   const octets = new TextEncoder().encode(texte).buffer;
 
   const ecrivain = ecrivainFiches({ utilisateur: 'banc', formation: false });
-  const importer = () =>
-    importerCsv({
+  const apercu = async () => {
+    const resultat = await preparerImport({
       module: MODULE,
       peutEcrire: true,
       lire: async () => octets,
-      stocker: (valeurs) => ecrivain.stocker(MODULE.table, { valeurs }),
+      existants: [],
       maintenant: () => new Date(),
-      progression: () => undefined,
     });
-  // The same rows, already read, written straight through the record write.
-  const fichier = lireFichierCsv(MODULE, texte)!;
-  const maintenant = new Date();
-  const lignes = fichier.lignes.map((ligne) => valeursLigne(MODULE, fichier, ligne, maintenant));
-  const ecrireSeul = async () => {
-    for (const valeurs of lignes) await ecrireEnregistrement(MODULE.table, valeurs, 'banc');
+    if (!resultat.ok) throw new Error(resultat.message);
+    return resultat.analyse;
+  };
+  const importer = async () => {
+    const resultat = await executerImport(
+      { module: MODULE, ecrireLot: (fiches) => ecrivain.stockerLot(MODULE.table, fiches) },
+      await apercu(),
+      'ajouter',
+    );
+    if (resultat.importes !== nombre) throw new Error(resultat.message);
+  };
+  // The very records the import stores, envelope included, put in one raw transaction.
+  const maintenant = new Date().toISOString();
+  const plan = planifierImport(MODULE, await apercu(), 'ajouter');
+  const prets = plan.fiches.map((f) =>
+    construireEnregistrement(undefined, f.valeurs, {
+      id: crypto.randomUUID(),
+      opUuid: crypto.randomUUID(),
+      maintenant,
+      formation: false,
+    }),
+  );
+  const brut = async () => {
+    const idb = base().backendDB();
+    const transaction = idb.transaction([MODULE.table], 'readwrite');
+    const magasin = transaction.objectStore(MODULE.table);
+    for (const enregistrement of prets) magasin.put(enregistrement);
+    await new Promise<void>((fin, echec) => {
+      transaction.oncomplete = () => fin();
+      transaction.onerror = () => echec(transaction.error);
+    });
   };
 
-  // Import, bare, bare, import: a machine growing slower or faster during the run weighs on both alike.
-  const importLibelle = 'import : lecture et écritures une par une';
-  const seulLibelle = 'ecrireEnregistrement seul, une par une';
+  mesures.push(await chronometrer('import : lecture et aperçu seuls', nombre, apercu));
+  // Import, raw, raw, import: a machine growing slower or faster during the run weighs on both alike.
+  const importLibelle = 'import : aperçu et écritures par lots';
+  const brutLibelle = 'IndexedDB brute, une transaction';
   for (const [operation, travail] of [
     [importLibelle, importer],
-    [seulLibelle, ecrireSeul],
-    [seulLibelle, ecrireSeul],
+    [brutLibelle, brut],
+    [brutLibelle, brut],
     [importLibelle, importer],
   ] as const) {
     await baseVide();

@@ -1,36 +1,52 @@
-// The import of a CSV file into a module: the role check, the strict UTF-8 reading, then one write per data
-// record, in file order, each awaited before the next. The file reader, the write and the clock are passed
-// in, so the owner's local write, a training write and a collaborator's change all run these same rules.
-import type { DefinitionModule } from '../definition';
-import { afficherNombre } from '../engine/nombres';
-import { lireFichierCsv, valeursLigne } from './lecture-csv';
+// The import of a CSV file into a module, in two steps: `preparerImport` checks the role and reads the file into
+// a preview, writing nothing; `executerImport` writes the records the user's choice keeps, in batches, in file
+// order. The file reader and the batch write are passed in, so the owner's local write, a training write and a
+// collaborator's changes all run these same rules.
+import type { DefinitionModule, ValeursEnregistrement } from '../definition';
+import {
+  analyserImport,
+  planifierImport,
+  type AnalyseImport,
+  type ChoixDoublons,
+  type FicheImport,
+  type ResultatAnalyse,
+} from './analyse-import';
+import { MESSAGE_ILLISIBLE, MESSAGE_IMPORT_REFUSE, messageBilan, messageProgression } from './messages-csv';
 
-export const MESSAGE_IMPORT_REFUSE = 'Rôle Lecteur : import CSV refusé.';
-export const MESSAGE_AUCUNE_DONNEE = 'Le fichier CSV ne contient aucune donnée à importer.';
-export const MESSAGE_ILLISIBLE =
-  "Impossible de lire ce fichier CSV. Vérifiez l'encodage UTF-8 et les colonnes.";
+/**
+ * Records written per batch. One transaction per record made an import of 10,000 rows last minutes; one
+ * transaction for the whole file would hold every other write (a form saved meanwhile) until the end.
+ */
+export const TAILLE_LOT = 500;
 
-/** Rows written between two progress messages. */
-export const PAS_PROGRESSION = 100;
-
-export function messageImport(n: number): string {
-  return `${n} ligne(s) importée(s) depuis le fichier CSV.`;
-}
-
-export function messageProgression(faites: number, total: number): string {
-  const nombre = (n: number) => afficherNombre(n, 'entier', false);
-  return `Import : ${nombre(faites)} / ${nombre(total)} lignes…`;
-}
-
-export interface DependancesImport {
+export interface DependancesPreparation {
   readonly module: DefinitionModule;
   readonly peutEcrire: boolean;
   /** The file's bytes; called only once the role has been checked. */
   readonly lire: () => Promise<ArrayBuffer>;
-  /** The module view's record write; a refused record is `{ ok: false }`. */
-  readonly stocker: (valeurs: Record<string, unknown>) => Promise<{ readonly ok: boolean }>;
+  /** The records of the list the rows are added to, to find the references already present. */
+  readonly existants: readonly ValeursEnregistrement[];
   readonly maintenant: () => Date;
-  /** Called every `PAS_PROGRESSION` rows of a file longer than that. */
+}
+
+/** The preview of an import, or the message saying why there is none. Writes nothing. */
+export async function preparerImport(d: DependancesPreparation): Promise<ResultatAnalyse> {
+  if (!d.peutEcrire) return { ok: false, message: MESSAGE_IMPORT_REFUSE };
+  try {
+    return analyserImport(d.module, await d.lire(), d.existants, d.maintenant());
+  } catch {
+    return { ok: false, message: MESSAGE_ILLISIBLE };
+  }
+}
+
+export interface DependancesExecution {
+  readonly module: DefinitionModule;
+  /**
+   * Writes one batch: one result per record, in order. A record refused (by the owner's device in collaborator
+   * mode) is `{ ok: false }` and the import goes on; a rejection stops it.
+   */
+  readonly ecrireLot: (fiches: readonly FicheImport[]) => Promise<readonly { readonly ok: boolean }[]>;
+  /** Called after each batch but the last. */
   readonly progression?: (message: string) => void;
 }
 
@@ -41,36 +57,37 @@ export interface ResultatImport {
   readonly importes: number;
 }
 
-/**
- * Decodes the bytes as UTF-8, refusing any invalid sequence: a binary file or another encoding would otherwise
- * come through as replacement characters and turn into records made of noise.
- */
-function decoderUtf8(octets: ArrayBuffer): string {
-  return new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(octets);
-}
-
-export async function importerCsv(d: DependancesImport): Promise<ResultatImport> {
-  if (!d.peutEcrire) return { ok: false, message: MESSAGE_IMPORT_REFUSE, importes: 0 };
-  let importes = 0;
+export async function executerImport(
+  d: DependancesExecution,
+  analyse: AnalyseImport,
+  choix: ChoixDoublons,
+): Promise<ResultatImport> {
+  const plan = planifierImport(d.module, analyse, choix);
+  const total = plan.fiches.length;
+  let ecrites = 0;
+  let refusees = 0;
   try {
-    const fichier = lireFichierCsv(d.module, decoderUtf8(await d.lire()));
-    if (!fichier) return { ok: false, message: MESSAGE_AUCUNE_DONNEE, importes };
-    // A header naming none of the module's fields is not this module's file: every row would become a record
-    // holding nothing but automatic values.
-    if (fichier.colonnes.every((champ) => champ === undefined)) {
-      return { ok: false, message: MESSAGE_ILLISIBLE, importes };
-    }
-    const total = fichier.lignes.length;
-    for (const [i, ligne] of fichier.lignes.entries()) {
-      const resultat = await d.stocker(valeursLigne(d.module, fichier, ligne, d.maintenant()));
-      if (resultat.ok) importes += 1;
-      const faites = i + 1;
-      if (d.progression && total > PAS_PROGRESSION && faites % PAS_PROGRESSION === 0 && faites < total) {
-        d.progression(messageProgression(faites, total));
+    for (let debut = 0; debut < total; debut += TAILLE_LOT) {
+      const resultats = await d.ecrireLot(plan.fiches.slice(debut, debut + TAILLE_LOT));
+      for (const resultat of resultats) {
+        if (resultat.ok) ecrites += 1;
+        else refusees += 1;
       }
+      const faites = Math.min(debut + TAILLE_LOT, total);
+      if (faites < total) d.progression?.(messageProgression(faites, total));
     }
   } catch {
-    return { ok: false, message: MESSAGE_ILLISIBLE, importes };
+    return { ok: false, message: MESSAGE_ILLISIBLE, importes: ecrites };
   }
-  return { ok: true, message: messageImport(importes), importes };
+  const message = messageBilan({
+    ecrites,
+    creees: plan.creees,
+    misesAJour: plan.misesAJour,
+    ignorees: plan.ignorees,
+    inchangees: plan.inchangees,
+    refusees,
+    encodage: analyse.encodage,
+    signalees: analyse.signalees,
+  });
+  return { ok: true, message, importes: ecrites };
 }

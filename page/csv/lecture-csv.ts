@@ -1,142 +1,158 @@
-// Lenient reading of a CSV file for the import: a leading byte order mark, CRLF or LF, line breaks inside
-// quotes, ";" or "," chosen from the header, headers naming fields by key or label in any case and order.
-import { valeurAuto, type DefinitionChamp, type DefinitionModule } from '../definition';
+// Reading a CSV file as spreadsheets write it: UTF-8 with or without a byte order mark, or Windows-1252 (what a
+// French spreadsheet saves as "CSV (séparateur : point-virgule)"); ";", tab or "," chosen from the header line;
+// quotes as RFC 4180 readers treat them; CRLF, LF or a lone CR between records.
 
 const GUILLEMET = '"';
 
-function retirerBom(texte: string): string {
-  return texte.startsWith('\uFEFF') ? texte.slice(1) : texte;
+export type Encodage = 'utf-8' | 'windows-1252';
+export type Separateur = ';' | '\t' | ',';
+
+export interface TexteDecode {
+  readonly texte: string;
+  readonly encodage: Encodage;
+}
+
+// Windows-1252 differs from Latin-1 only in 0x80–0x9F (the euro sign, typographic quotes and dashes). Decoded
+// here rather than by TextDecoder, which some runtimes map to Latin-1 for this label.
+const CP1252_80_9F =
+  '\u20AC\u0081\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u008D\u017D\u008F' +
+  '\u0090\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u009D\u017E\u0178';
+
+function decoderWindows1252(octets: ArrayBuffer): string {
+  const caracteres: string[] = [];
+  for (const octet of new Uint8Array(octets)) {
+    caracteres.push(
+      octet >= 0x80 && octet < 0xa0 ? (CP1252_80_9F[octet - 0x80] as string) : String.fromCharCode(octet),
+    );
+  }
+  return caracteres.join('');
 }
 
 /**
- * Cuts the text into records at the line feeds outside quotes; the carriage return of a CRLF is dropped and
- * blank records are skipped. A quote toggles the quoted state, so a doubled quote inside a quoted stretch
- * leaves it unchanged, as the cell reader expects.
+ * The file's text. Bytes that are not valid UTF-8 are read as Windows-1252, of which Latin-1 is a subset; a
+ * NUL character means a binary file (an image, a workbook), which no encoding turns into rows: undefined.
  */
-export function decouperEnregistrements(texte: string): string[] {
-  const source = retirerBom(texte);
-  const enregistrements: string[] = [];
+export function decoderOctets(octets: ArrayBuffer): TexteDecode | undefined {
+  let decode: TexteDecode;
+  try {
+    decode = {
+      texte: new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(octets),
+      encodage: 'utf-8',
+    };
+  } catch {
+    decode = { texte: decoderWindows1252(octets), encodage: 'windows-1252' };
+  }
+  if (decode.texte.includes('\u0000')) return undefined;
+  const texte = decode.texte.startsWith('\uFEFF') ? decode.texte.slice(1) : decode.texte;
+  return { texte, encodage: decode.encodage };
+}
+
+/** One record of the file: its cells, trimmed, and the file line on which it starts (from 1). */
+export interface LigneCsv {
+  readonly numero: number;
+  readonly cellules: readonly string[];
+}
+
+export type ResultatTableau =
+  | { readonly ok: true; readonly separateur: Separateur; readonly lignes: readonly LigneCsv[] }
+  /** A quoted cell opened on this line never closes: the rest of the file would be swallowed into it. */
+  | { readonly ok: false; readonly ligneGuillemetOuvert: number };
+
+/**
+ * The separator of the header line, the first line holding more than white space: ";" when it has one outside
+ * quotes, else a tab, else ",". A header naming fields never needs any of them inside a label.
+ */
+export function separateurEntete(texte: string): Separateur {
+  const vus = new Set<string>();
   let entreGuillemets = false;
-  let debut = 0;
-  const garder = (fin: number) => {
-    let brut = source.slice(debut, fin);
-    if (brut.endsWith('\r')) brut = brut.slice(0, -1);
-    if (brut.trim() !== '') enregistrements.push(brut);
-  };
-  for (let i = 0; i < source.length; i += 1) {
-    const c = source[i];
+  let commence = false;
+  for (const c of texte) {
     if (c === GUILLEMET) entreGuillemets = !entreGuillemets;
-    else if (c === '\n' && !entreGuillemets) {
-      garder(i);
-      debut = i + 1;
+    else if (!entreGuillemets && (c === '\n' || c === '\r')) {
+      if (commence) break;
+    } else if (!entreGuillemets && (c === ';' || c === '\t' || c === ',')) vus.add(c);
+    if (c.trim() !== '') commence = true;
+  }
+  if (vus.has(';')) return ';';
+  if (vus.has('\t')) return '\t';
+  return ',';
+}
+
+function estBlanc(c: string, separateur: Separateur): boolean {
+  return c !== separateur && (c === ' ' || c === '\t' || c === '\u00A0');
+}
+
+/**
+ * Cuts the text into records of cells, as RFC 4180 readers (Python's `csv`, spreadsheets) do. A quote opens a
+ * quoted cell only as the cell's first character (blanks before it are dropped); anywhere else it is an
+ * ordinary character, so `Écran 12" pouces` is one cell. Inside a quoted cell two quotes stand for one, and
+ * separators and line breaks are text; after its closing quote, anything before the next separator is appended
+ * as it is. A quoted cell still open at the end of the file refuses the whole file. Records whose cells are all
+ * empty (blank lines, a spreadsheet's trailing ";;;") are skipped; every cell is trimmed.
+ */
+export function lireTableau(
+  texte: string,
+  separateur: Separateur = separateurEntete(texte),
+): ResultatTableau {
+  const lignes: LigneCsv[] = [];
+  let cellules: string[] = [];
+  let cellule = '';
+  // 'debut': nothing but blanks read in this cell; 'texte': an unquoted cell; 'cite': inside quotes;
+  // 'apres': after the closing quote.
+  let etat: 'debut' | 'texte' | 'cite' | 'apres' = 'debut';
+  let ligne = 1;
+  let debutEnregistrement = 1;
+  let ligneGuillemet = 1;
+
+  const finirCellule = () => {
+    cellules.push(cellule.trim());
+    cellule = '';
+    etat = 'debut';
+  };
+  const finirEnregistrement = () => {
+    finirCellule();
+    if (cellules.some((c) => c !== '')) lignes.push({ numero: debutEnregistrement, cellules });
+    cellules = [];
+  };
+
+  for (let i = 0; i < texte.length; i += 1) {
+    const c = texte[i] as string;
+    if (etat === 'cite') {
+      if (c === GUILLEMET) {
+        if (texte[i + 1] === GUILLEMET) {
+          cellule += GUILLEMET;
+          i += 1;
+        } else etat = 'apres';
+      } else {
+        cellule += c;
+        if (c === '\n' || (c === '\r' && texte[i + 1] !== '\n')) ligne += 1;
+      }
+      continue;
     }
-  }
-  garder(source.length);
-  return enregistrements;
-}
-
-/** ";" when the header holds one, otherwise ",". */
-function separateurEntete(entete: string): ';' | ',' {
-  return entete.includes(';') ? ';' : ',';
-}
-
-/**
- * The cells of one record. A quote opens a quoted stretch anywhere in a cell; inside, two quotes stand for one
- * and a single quote closes it. Quotes are never part of the value; each value is trimmed.
- */
-export function lireCellules(enregistrement: string, separateur: string): string[] {
-  const cellules: string[] = [];
-  let courante = '';
-  let entreGuillemets = false;
-  for (let i = 0; i < enregistrement.length; i += 1) {
-    const c = enregistrement[i];
-    if (entreGuillemets) {
-      if (c !== GUILLEMET) courante += c;
-      else if (enregistrement[i + 1] === GUILLEMET) {
-        courante += GUILLEMET;
-        i += 1;
-      } else entreGuillemets = false;
-    } else if (c === GUILLEMET) entreGuillemets = true;
-    else if (c === separateur) {
-      cellules.push(courante.trim());
-      courante = '';
-    } else courante += c;
-  }
-  cellules.push(courante.trim());
-  return cellules;
-}
-
-/** For each header cell, the field it names (by key or label, ignoring case), or undefined to ignore it. */
-function correspondanceColonnes(
-  module: DefinitionModule,
-  entete: readonly string[],
-): (DefinitionChamp | undefined)[] {
-  const parNom = new Map<string, DefinitionChamp>();
-  for (const champ of module.champs) {
-    parNom.set(champ.cle.toLowerCase(), champ);
-    if (!parNom.has(champ.libelle.toLowerCase())) parNom.set(champ.libelle.toLowerCase(), champ);
-  }
-  return entete.map((cellule) => parNom.get(cellule.toLowerCase()));
-}
-
-const NOMBRE_DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
-
-/**
- * A number written the French way: every blank removed (no-break spaces included), the first comma read as
- * the decimal point. Anything else, the empty cell included, gives 0.
- */
-export function nombreFrancais(cellule: string): number {
-  const texte = cellule.replace(/\s/g, '').replace(',', '.');
-  if (!NOMBRE_DECIMAL.test(texte)) return 0;
-  const nombre = Number(texte);
-  return Number.isFinite(nombre) ? nombre : 0;
-}
-
-const TYPES_NUMERIQUES = new Set(['entier', 'decimal', 'montant']);
-
-/** The value a cell gives its field: a number for numeric fields, the text as it is for the others. */
-function valeurCellule(champ: DefinitionChamp, cellule: string): string | number {
-  return TYPES_NUMERIQUES.has(champ.type) ? nombreFrancais(cellule) : cellule;
-}
-
-export interface FichierCsvLu {
-  readonly colonnes: readonly (DefinitionChamp | undefined)[];
-  /** The records after the header, each still as raw text. */
-  readonly lignes: readonly string[];
-  readonly separateur: string;
-}
-
-/** The header mapped to fields and the data records, or undefined when the file holds no data record. */
-export function lireFichierCsv(module: DefinitionModule, texte: string): FichierCsvLu | undefined {
-  const [entete, ...lignes] = decouperEnregistrements(texte);
-  if (entete === undefined || lignes.length === 0) return undefined;
-  const separateur = separateurEntete(entete);
-  return { colonnes: correspondanceColonnes(module, lireCellules(entete, separateur)), lignes, separateur };
-}
-
-/**
- * The values of one data record: each mapped cell that exists (a short record lacks its last cells, the
- * rightmost column of a field wins), then in definition order the computed fields recomputed and the automatic
- * values given to fields still empty. `est_exemple` is false: an imported row is the user's own.
- */
-export function valeursLigne(
-  module: DefinitionModule,
-  fichier: FichierCsvLu,
-  ligne: string,
-  maintenant: Date,
-): Record<string, unknown> {
-  const valeurs: Record<string, unknown> = { est_exemple: false };
-  const cellules = lireCellules(ligne, fichier.separateur);
-  fichier.colonnes.forEach((champ, i) => {
-    const cellule = cellules[i];
-    if (champ && cellule !== undefined) valeurs[champ.cle] = valeurCellule(champ, cellule);
-  });
-  for (const champ of module.champs) {
-    if (champ.type === 'calcule') {
-      if (champ.calcule) valeurs[champ.cle] = champ.calcule(valeurs);
-    } else if (champ.auto && (valeurs[champ.cle] === undefined || valeurs[champ.cle] === '')) {
-      valeurs[champ.cle] = valeurAuto(champ.auto, maintenant);
+    if (c === '\n' || c === '\r') {
+      // A CR before an LF belongs to the same line break.
+      if (c === '\r' && texte[i + 1] === '\n') i += 1;
+      finirEnregistrement();
+      ligne += 1;
+      debutEnregistrement = ligne;
+      continue;
     }
+    if (c === separateur) {
+      finirCellule();
+      continue;
+    }
+    if (etat === 'debut') {
+      if (c === GUILLEMET) {
+        etat = 'cite';
+        cellule = '';
+        ligneGuillemet = ligne;
+        continue;
+      }
+      if (!estBlanc(c, separateur)) etat = 'texte';
+    } else if (etat === 'apres') etat = 'texte';
+    cellule += c;
   }
-  return valeurs;
+  if (etat === 'cite') return { ok: false, ligneGuillemetOuvert: ligneGuillemet };
+  finirEnregistrement();
+  return { ok: true, separateur, lignes };
 }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import {
   empreinteSha256,
+  empreinteSha256Immediate,
   HASH_INITIAL,
   horodatageSuivant,
   texteChaine,
@@ -26,14 +27,13 @@ async function chaine(n: number): Promise<EntreeJournal[]> {
 }
 
 describe('journal chain', () => {
-  it('hashes the UTF-8 bytes of the chained text', async () => {
-    expect(await empreinteSha256('abc')).toBe(
-      'ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad',
-    );
+  it.each([
+    ['abc', 'ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad'],
     // Non-ASCII text is hashed as UTF-8, not as UTF-16 code units.
-    expect(await empreinteSha256('Réf. é')).toBe(
-      '14f3867196707c90d94edacbca3a487fe0ab4492e478db6d27b560cd0c2f847e',
-    );
+    ['Réf. é', '14f3867196707c90d94edacbca3a487fe0ab4492e478db6d27b560cd0c2f847e'],
+  ])('hashes the UTF-8 bytes of %j, through Web Crypto and at once alike', async (texte, attendu) => {
+    expect(await empreinteSha256(texte)).toBe(attendu);
+    expect(empreinteSha256Immediate(texte)).toBe(attendu);
   });
 
   it('joins the six chained values with "|" and writes an absent one as "undefined"', () => {

@@ -1,4 +1,5 @@
 // The audit journal's hash chain: pure functions over entries, with SHA-256 from Web Crypto.
+import { sha256 } from '@noble/hashes/sha2.js';
 import type { EntreeJournal } from './types';
 
 export const HASH_INITIAL = '0'.repeat(64);
@@ -28,7 +29,19 @@ export function texteChaine(entree: Partial<ChampsChaines>): string {
 /** SHA-256 of the UTF-8 bytes of a text, as 64 lower-case hexadecimal digits. */
 export async function empreinteSha256(texte: string): Promise<string> {
   const condense = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(texte));
-  return Array.from(new Uint8Array(condense), (o) => o.toString(16).padStart(2, '0')).join('');
+  return hexadecimal(new Uint8Array(condense));
+}
+
+function hexadecimal(octets: Uint8Array): string {
+  return Array.from(octets, (o) => o.toString(16).padStart(2, '0')).join('');
+}
+
+/**
+ * The same digest computed at once. A batch of appends chains thousands of entries inside one transaction:
+ * awaiting Web Crypto for each would keep the transaction open through thousands of round trips.
+ */
+export function empreinteSha256Immediate(texte: string): string {
+  return hexadecimal(sha256(new TextEncoder().encode(texte)));
 }
 
 /**

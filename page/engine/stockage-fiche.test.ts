@@ -7,6 +7,7 @@ import {
   MESSAGE_REFUS_MAITRE,
   MESSAGE_REFUS_SUPPRESSION,
   stockerFiche,
+  stockerFiches,
   supprimerFiches,
 } from './stockage-fiche';
 import type { Enregistrement } from './types';
@@ -214,5 +215,58 @@ describe('supprimerFiches', () => {
       ['a', 'b', 'c'].slice(0, recues.length),
     );
     expect(recues[0]).toEqual({ type: 'delete', table: 'budget_bac', id: 'a' });
+  });
+});
+
+describe('stockerFiches', () => {
+  const fiches = [
+    { valeurs: { code_convocation: 'EPR-1' } },
+    { valeurs: { id: 'x', code_convocation: 'EPR-2' }, versionDeBase: 4 },
+    { valeurs: { code_convocation: 'EPR-3' } },
+  ];
+
+  it('sends a collaborator’s records one change each, in order, a refusal failing only its own', async () => {
+    const { recues, envoyer } = envoyeur([
+      { ok: true },
+      { ok: false, message: 'Refus.' },
+      { horsLigne: true },
+    ]);
+    const lots: unknown[] = [];
+    const resultats = await stockerFiches(fiches, {
+      ...dependances({ envoyeur: envoyer }),
+      ecrireLocalLot: async (...args) => {
+        lots.push(args);
+        return [];
+      },
+    });
+    expect(resultats.map((r) => r.ok)).toEqual([true, false, true]);
+    expect(
+      recues.map((d) => (d.type === 'upsert' ? [d.record['code_convocation'], d.base_version] : d)),
+    ).toEqual([
+      ['EPR-1', undefined],
+      ['EPR-2', 4],
+      ['EPR-3', undefined],
+    ]);
+    expect(lots).toEqual([]);
+  });
+
+  it('writes local records in one batch call, and fails them all when it rejects', async () => {
+    const lots: unknown[][] = [];
+    const ecrireLocalLot = async (_t: string, liste: readonly Record<string, unknown>[]) => {
+      lots.push([...liste]);
+      return liste.map((v, i) => ({ ...v, id: `l${i}` }) as Enregistrement);
+    };
+    const resultats = await stockerFiches(fiches, { ...dependances(), ecrireLocalLot });
+    expect(resultats.map((r) => [r.ok, r.record?.id])).toEqual([
+      [true, 'l0'],
+      [true, 'l1'],
+      [true, 'l2'],
+    ]);
+    expect(lots).toHaveLength(1);
+    const echec = await stockerFiches(fiches, {
+      ...dependances(),
+      ecrireLocalLot: () => Promise.reject(new Error('base fermée')),
+    });
+    expect(echec.map((r) => [r.ok, r.message])).toEqual(fiches.map(() => [false, MESSAGE_NON_APPLIQUE]));
   });
 });

@@ -141,6 +141,40 @@ export async function stockerFiche(fiche: FicheAStocker, d: DependancesStockage)
   }
 }
 
+/**
+ * Stores records in order. A collaborator sends one change per record, each awaited, as the owner's device
+ * takes them; a local write with a batch write at hand writes them all in one call. Never rejects.
+ */
+export async function stockerFiches(
+  fiches: readonly FicheAStocker[],
+  d: DependancesStockage & {
+    readonly ecrireLocalLot?: (
+      table: string,
+      liste: readonly ValeursEnregistrement[],
+      utilisateur: string,
+      formation: boolean,
+    ) => Promise<Enregistrement[]>;
+  },
+): Promise<ResultatStockage[]> {
+  const { ecrireLocalLot } = d;
+  if ((d.envoyeur && !d.formation) || !ecrireLocalLot) {
+    const resultats: ResultatStockage[] = [];
+    for (const fiche of fiches) resultats.push(await stockerFiche(fiche, d));
+    return resultats;
+  }
+  try {
+    const records = await ecrireLocalLot(
+      d.table,
+      fiches.map((f) => f.valeurs),
+      d.utilisateur,
+      d.formation,
+    );
+    return records.map((record) => ({ ok: true, conflit: false, record }));
+  } catch {
+    return fiches.map(() => ({ ok: false, conflit: false, message: MESSAGE_NON_APPLIQUE }));
+  }
+}
+
 export interface DependancesSuppression {
   readonly table: string;
   readonly utilisateur: string;

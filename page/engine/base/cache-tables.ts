@@ -164,6 +164,43 @@ export function noterEcriture(db: BaseDorven, table: string, enregistrement: Enr
   diffuser(db, [table]);
 }
 
+/**
+ * After the commit of a batch of writes into `table`: the rows merged into the cached copy in one pass, and one
+ * announcement for the whole batch, so a batch of ten thousand costs neither ten thousand broadcasts nor ten
+ * thousand shifts of the array.
+ */
+export function noterEcritures(
+  db: BaseDorven,
+  table: string,
+  enregistrements: readonly Enregistrement[],
+): void {
+  if (enregistrements.length === 0) return;
+  const e = etatPour(db);
+  const avant = e.tables.get(table);
+  oublier(e, table);
+  if (avant?.clesTexte && enregistrements.every((n) => typeof n.id === 'string')) {
+    const parId = new Map<string, Enregistrement>();
+    for (const n of enregistrements) parId.set(n.id, Object.freeze(structuredClone(n)));
+    const nouveaux = [...parId.values()].sort((a, b) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0));
+    const { lignes } = avant;
+    const fusion: Enregistrement[] = [];
+    let j = 0;
+    for (const ligne of lignes) {
+      while (j < nouveaux.length && (nouveaux[j] as Enregistrement).id < ligne.id)
+        fusion.push(nouveaux[j++] as Enregistrement);
+      if (j < nouveaux.length && (nouveaux[j] as Enregistrement).id === ligne.id)
+        fusion.push(nouveaux[j++] as Enregistrement);
+      else fusion.push(ligne);
+    }
+    while (j < nouveaux.length) fusion.push(nouveaux[j++] as Enregistrement);
+    // Readers hold this very array: refill it rather than replace it.
+    lignes.length = fusion.length;
+    for (let i = 0; i < fusion.length; i += 1) lignes[i] = fusion[i] as Enregistrement;
+    e.tables.set(table, avant);
+  }
+  diffuser(db, [table]);
+}
+
 /** After the commit of a deletion of `ids` from `table`. */
 export function noterSuppression(db: BaseDorven, table: string, ids: readonly string[]): void {
   const e = etatPour(db);

@@ -54,6 +54,36 @@ describe('the record writer', () => {
     expect(recues).toHaveLength(envoyes);
   });
 
+  it.each([
+    ['writes a training batch locally without journal entries', false, true, 3, 0],
+    ['writes a batch locally and journals each record', false, false, 3, 0],
+    ['sends a collaborator’s batch as one upsert per record, writing nothing locally', true, false, 0, 3],
+  ])('%s', async (_cas, collaborateur, formation, stockes, envoyes) => {
+    const { recues, envoyer } = expediteur();
+    const ecrivain = ecrivainFiches({
+      utilisateur: 'awa',
+      formation,
+      ...(collaborateur ? { envoyeur: envoyer } : {}),
+    });
+    const resultats = await ecrivain.stockerLot(T, [
+      { valeurs: { code_matiere: 'MAT-1' } },
+      { valeurs: { code_matiere: 'MAT-2' } },
+      { valeurs: { id: 'x', code_matiere: 'MAT-3' }, versionDeBase: 2 },
+    ]);
+    expect(resultats.map((r) => r.ok)).toEqual([true, true, true]);
+    expect(await base().tableModule(T).count()).toBe(stockes);
+    expect(await base().journal.count()).toBe(stockes > 0 && !formation ? 3 : 0);
+    expect(recues.map((d) => (d.type === 'upsert' ? [d.record['code_matiere'], d.base_version] : d))).toEqual(
+      envoyes
+        ? [
+            ['MAT-1', undefined],
+            ['MAT-2', undefined],
+            ['MAT-3', 2],
+          ]
+        : [],
+    );
+  });
+
   it('deletes locally in one call and leaves a marker per id', async () => {
     const ecrivain = ecrivainFiches({ utilisateur: 'awa', formation: false });
     await ecrivain.stocker(T, { valeurs: { id: 'a', code_matiere: 'MAT-1' } });

@@ -5,13 +5,14 @@ import type { BaseFiches } from '../base-memoire';
 import {
   supprimerFiches,
   stockerFiche,
+  stockerFiches,
   type EnvoyeurMutation,
   type FicheAStocker,
   type ResultatStockage,
   type ResultatSuppression,
 } from '../stockage-fiche';
 import { sourcesCourantes } from './base-dorven';
-import { ecrireEnregistrement, supprimerEnregistrements } from './enregistrements';
+import { ecrireEnregistrement, ecrireEnregistrements, supprimerEnregistrements } from './enregistrements';
 
 export interface ContexteEcriture {
   readonly utilisateur: string;
@@ -24,23 +25,32 @@ export interface ContexteEcriture {
 
 export interface EcrivainFiches {
   stocker(table: string, fiche: FicheAStocker): Promise<ResultatStockage>;
+  /** Many records in order: one transaction for local writes, one change each for a collaborator. */
+  stockerLot(table: string, fiches: readonly FicheAStocker[]): Promise<ResultatStockage[]>;
   supprimer(table: string, ids: readonly string[]): Promise<ResultatSuppression>;
 }
 
 export function ecrivainFiches(contexte: ContexteEcriture): EcrivainFiches {
   const { utilisateur, formation, envoyeur, base } = contexte;
   const commun = { utilisateur, formation, ...(envoyeur ? { envoyeur } : {}) };
+  const dependances = (table: string) => {
+    const sources = sourcesCourantes();
+    return {
+      ...commun,
+      table,
+      ecrireLocal: base?.ecrire ?? ecrireEnregistrement,
+      maintenant: sources.maintenant,
+      nouvelUuid: sources.nouvelUuid,
+    };
+  };
   return {
-    stocker: (table, fiche) => {
-      const sources = sourcesCourantes();
-      return stockerFiche(fiche, {
-        ...commun,
-        table,
-        ecrireLocal: base?.ecrire ?? ecrireEnregistrement,
-        maintenant: sources.maintenant,
-        nouvelUuid: sources.nouvelUuid,
-      });
-    },
+    stocker: (table, fiche) => stockerFiche(fiche, dependances(table)),
+    // Training records of a collaborator live in memory, one write at a time.
+    stockerLot: (table, fiches) =>
+      stockerFiches(fiches, {
+        ...dependances(table),
+        ...(base ? {} : { ecrireLocalLot: ecrireEnregistrements }),
+      }),
     supprimer: (table, ids) =>
       supprimerFiches(ids, { ...commun, table, supprimerLocal: base?.supprimer ?? supprimerEnregistrements }),
   };

@@ -2,8 +2,14 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { base, fermerBase } from './base-dorven';
 import { ouvrirBaseDeTest, type HorlogeDeTest } from './base-de-test';
-import { compterEnregistrements, ecrireEnregistrement, supprimerEnregistrements } from './enregistrements';
-import { lireJournal, verifierJournal } from './journal';
+import {
+  compterEnregistrements,
+  ecrireEnregistrement,
+  ecrireEnregistrements,
+  lireEnregistrements,
+  supprimerEnregistrements,
+} from './enregistrements';
+import { ajouterJournal, lireJournal, verifierJournal } from './journal';
 import { fusionnerTombstones, lireTombstones } from './tombstones';
 
 const T = 'matieres_programme';
@@ -204,5 +210,90 @@ describe('bulk delete', () => {
     ]);
     expect(await lireTombstones()).toEqual(fusion);
     expect(await verifierJournal()).toEqual({ intact: true, total: 1 });
+  });
+});
+
+describe('batch write', () => {
+  /** Opens a fresh database whose identifiers count up, so two runs draw the same ones in the same order. */
+  async function baseNumerotee() {
+    fermerBase();
+    let n = 0;
+    return ouvrirBaseDeTest(undefined, () => `uuid-${String((n += 1)).padStart(5, '0')}`);
+  }
+
+  const lot = [
+    { id: 'b', op_uuid: 'op-b1', code_matiere: 'MAT-B' },
+    { id: 'a', op_uuid: 'op-a2', code_matiere: 'MAT-A modifiée' },
+    { id: 'c', op_uuid: 'op-c1', code_matiere: 'MAT-C' },
+    { id: 'b', op_uuid: 'op-b2', code_matiere: 'MAT-B deux fois' },
+    { id: 'c', op_uuid: 'op-c1', code_matiere: 'déjà appliquée' },
+  ];
+
+  async function etatApres(ecrire: () => Promise<unknown>) {
+    await baseNumerotee();
+    await ecrireEnregistrement(T, { id: 'a', op_uuid: 'op-a1', code_matiere: 'MAT-A' }, 'proprietaire');
+    await fusionnerTombstones([{ table: T, id: 'c', deleted_at: 'x', deleted_by: 'y' }]);
+    const lu = await lireEnregistrements(T);
+    expect(lu).toHaveLength(1);
+    await ecrire();
+    return {
+      table: await base().tableModule(T).toArray(),
+      enCache: await lireEnregistrements(T),
+      journal: await lireJournal(),
+      marqueurs: await lireTombstones(),
+      chaine: await verifierJournal(),
+    };
+  }
+
+  it('stores, journals and lists exactly what the same writes one by one would', async () => {
+    const unParUn = await etatApres(async () => {
+      for (const valeurs of lot) await ecrireEnregistrement(T, valeurs, 'awa');
+    });
+    const parLot = await etatApres(() => ecrireEnregistrements(T, lot, 'awa'));
+    expect(parLot).toEqual(unParUn);
+    expect(parLot.chaine).toEqual({ intact: true, total: 5 });
+    expect(parLot.enCache).toEqual(parLot.table);
+    expect(parLot.marqueurs).toEqual([]);
+    expect(parLot.table.map((e) => [e.id, e.version_enregistrement, e.code_matiere])).toEqual([
+      ['a', 2, 'MAT-A modifiée'],
+      ['b', 2, 'MAT-B deux fois'],
+      ['c', 1, 'MAT-C'],
+    ]);
+  });
+
+  it('returns the stored records in the order given, an applied write as it was', async () => {
+    await baseNumerotee();
+    const ecrits = await ecrireEnregistrements(T, lot, 'awa');
+    expect(ecrits.map((e) => [e.id, e.op_uuid])).toEqual([
+      ['b', 'op-b1'],
+      ['a', 'op-a2'],
+      ['c', 'op-c1'],
+      ['b', 'op-b2'],
+      ['c', 'op-c1'],
+    ]);
+  });
+
+  it('chains after entries appended before and before entries appended after', async () => {
+    await baseNumerotee();
+    await ajouterJournal('awa', 'CONNEXION', 'awa', '');
+    await ecrireEnregistrements(T, [{ code_matiere: '1' }, { code_matiere: '2' }], 'awa');
+    await ecrireEnregistrement(T, { code_matiere: '3' }, 'awa');
+    expect(await verifierJournal()).toEqual({ intact: true, total: 4 });
+    const horodatages = (await lireJournal()).map((e) => e.horodatage);
+    expect(new Set(horodatages).size).toBe(4);
+  });
+
+  it('in training mode journals nothing and leaves the markers', async () => {
+    await baseNumerotee();
+    await fusionnerTombstones([{ table: T, id: 'a', deleted_at: 'x', deleted_by: 'y' }]);
+    await ecrireEnregistrements(T, [{ id: 'a', code_matiere: 'X' }], 'awa', true);
+    expect(await lireJournal()).toEqual([]);
+    expect(await lireTombstones()).toHaveLength(1);
+    expect(await base().tableModule(T).get('a')).toMatchObject({ est_formation: true });
+  });
+
+  it('writes nothing for an empty list', async () => {
+    expect(await ecrireEnregistrements(T, [], 'awa')).toEqual([]);
+    expect(await lireJournal()).toEqual([]);
   });
 });

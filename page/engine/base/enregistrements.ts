@@ -3,11 +3,11 @@
 import type { ValeursEnregistrement } from '../../definition';
 import { MODULES } from '../../definition';
 import { base, contexteBase } from './base-dorven';
-import { lireTableEnCache, noterEcriture, noterSuppression } from './cache-tables';
+import { lireTableEnCache, noterEcriture, noterEcritures, noterSuppression } from './cache-tables';
 import { construireEnregistrement, identifiantsEcriture } from '../enveloppe';
 import { enFile } from './file-ecriture';
 import { fusionnerListes, retirerMarqueurs } from '../fusion-tombstones';
-import { ajouterDansTransaction } from './journal';
+import { ajouterDansTransaction, ajouterLotDansTransaction, type NouvelleEntree } from './journal';
 import { lireTombstonesStockes, stockerTombstones } from './tombstones';
 import type { Enregistrement } from '../types';
 
@@ -50,6 +50,57 @@ export async function ecrireEnregistrement(
       return enregistrement;
     });
     if (ecrit) noterEcriture(db, table, ecrit);
+    return resultat;
+  });
+}
+
+/**
+ * Writes records in one transaction, with the rules of `ecrireEnregistrement` applied to each in order: every
+ * record gets its version, its journal entry chained after the previous one, and its place in the cached
+ * list. A list naming one id twice writes it twice, the second write seeing the first. Returns the stored
+ * records in the order given. For large batches (a CSV import) that would otherwise pay one transaction each.
+ */
+export async function ecrireEnregistrements(
+  table: string,
+  liste: readonly ValeursEnregistrement[],
+  utilisateur: string,
+  formation = false,
+): Promise<Enregistrement[]> {
+  if (liste.length === 0) return [];
+  const { db, sources } = contexteBase();
+  const tableModule = db.tableModule(table);
+  const maintenant = sources.maintenant().toISOString();
+  const identifiants = liste.map((valeurs) => identifiantsEcriture(valeurs, sources.nouvelUuid));
+  return enFile(async () => {
+    const ecrits = new Map<string, Enregistrement>();
+    const resultat = await db.transaction('rw', [tableModule, db.journal, db.meta], async () => {
+      const stockes = await tableModule.bulkGet(identifiants.map((i) => i.id));
+      const entrees: NouvelleEntree[] = [];
+      const sortie = liste.map((valeurs, i) => {
+        const ids = identifiants[i] as (typeof identifiants)[number];
+        const stocke = ecrits.get(ids.id) ?? stockes[i];
+        if (stocke && stocke.op_uuid === ids.opUuid) return stocke;
+        const enregistrement = construireEnregistrement(stocke, valeurs, { ...ids, maintenant, formation });
+        ecrits.set(ids.id, enregistrement);
+        entrees.push({
+          utilisateur,
+          action: stocke ? 'MODIFICATION' : 'CREATION',
+          cible: `${table}:${ids.id}`,
+          details: `version=${enregistrement.version_enregistrement}`,
+        });
+        return enregistrement;
+      });
+      if (ecrits.size === 0) return sortie;
+      await tableModule.bulkPut([...ecrits.values()]);
+      if (!formation) {
+        const marqueurs = await lireTombstonesStockes();
+        const reste = marqueurs.filter((m) => m.table !== table || !ecrits.has(m.id));
+        if (reste.length !== marqueurs.length) await stockerTombstones(reste);
+        await ajouterLotDansTransaction(entrees);
+      }
+      return sortie;
+    });
+    noterEcritures(db, table, [...ecrits.values()]);
     return resultat;
   });
 }

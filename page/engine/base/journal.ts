@@ -3,6 +3,7 @@ import { Dexie } from 'dexie';
 import { base, contexteBase } from './base-dorven';
 import {
   empreinteSha256,
+  empreinteSha256Immediate,
   HASH_INITIAL,
   horodatageSuivant,
   texteChaine,
@@ -40,6 +41,38 @@ export async function ajouterDansTransaction(entree: NouvelleEntree): Promise<En
   const complete: EntreeJournal = { ...partielle, hash_courant };
   await db.journal.add(complete);
   return complete;
+}
+
+/**
+ * Appends entries in the given order, each chained to the one before, with the same rules as
+ * `ajouterDansTransaction` (same transaction and queue requirements). The digests are computed synchronously,
+ * so the transaction never waits on anything but its own requests.
+ */
+export async function ajouterLotDansTransaction(
+  entrees: readonly NouvelleEntree[],
+): Promise<EntreeJournal[]> {
+  if (entrees.length === 0) return [];
+  const { db, sources } = contexteBase();
+  const derniere = await db.journal.orderBy('horodatage').last();
+  const instant = sources.maintenant();
+  let horodatage = derniere?.horodatage;
+  let precedent = derniere?.hash_courant ?? HASH_INITIAL;
+  const completes = entrees.map((entree): EntreeJournal => {
+    horodatage = horodatageSuivant(horodatage, instant);
+    const partielle = {
+      id: sources.nouvelUuid(),
+      horodatage,
+      utilisateur: entree.utilisateur,
+      action: entree.action,
+      cible: entree.cible,
+      details: entree.details,
+      hash_precedent: precedent,
+    };
+    precedent = empreinteSha256Immediate(texteChaine(partielle));
+    return { ...partielle, hash_courant: precedent };
+  });
+  await db.journal.bulkAdd(completes);
+  return completes;
 }
 
 export function ajouterJournal(

@@ -18,6 +18,7 @@ import { useDonneesModule } from './formulaire/use-donnees-module';
 import { useEditionFiche } from './formulaire/use-edition-fiche';
 import { useSuppression } from './formulaire/use-suppression';
 import { VueListe } from './liste';
+import { DialogueImportCsv } from '../csv/ApercuImport';
 import { useCsvModule } from '../csv/use-csv-module';
 import { ActionsDocumentFiche } from '../documents/ActionsDocumentFiche';
 import { useDocumentsModule } from '../documents/use-documents-module';
@@ -105,12 +106,15 @@ function ModuleCourant(props: ProprietesEcranModule) {
   const csv = useCsvModule({
     config,
     peutEcrire: droits.peutEcrire,
-    stocker: async (valeurs) => {
-      const resultat = await ecrivain.stocker(config.table, { valeurs });
+    existants: () => donnees.enregistrements,
+    ecrireLot: async (fiches) => {
+      const resultats = await ecrivain.stockerLot(config.table, fiches);
       // A local write fails only when the database does, which stops the import; the owner's device refusing
       // one row does not.
-      if (!resultat.ok && (!onMutationExterne || modeFormation)) throw new Error(resultat.message);
-      return resultat;
+      const local = !onMutationExterne || modeFormation;
+      const echec = resultats.find((r) => !r.ok);
+      if (local && echec) throw new Error(echec.message);
+      return resultats;
     },
     onMessage: setMessage,
     apresImport: async () => {
@@ -287,6 +291,7 @@ function ModuleCourant(props: ProprietesEcranModule) {
         />
       )}
       {documents.visionneuse}
+      <DialogueImportCsv module={config} csv={csv} />
     </section>
   );
 }
