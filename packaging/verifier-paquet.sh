@@ -61,8 +61,8 @@ for lib in libgtk-3-0 libwebkit2gtk-4.1-0 libc6; do
 done
 
 # No lintian error; a warning passes only when packaging/lintian-autorises.txt gives its reason.
-rapport=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
-autorises=$(grep -v '^#' "$racine/packaging/lintian-autorises.txt" | awk 'NF { print $1 }')
+rapport=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
+autorises=$(awk '!/^#/ && NF { print $1 }' "$racine/packaging/lintian-autorises.txt")
 refus=$(grep -E '^[EW]: ' <<<"$rapport" | awk '{ print $3 }' | sort -u | grep -vxF -f <(printf '%s\n' "$autorises") || true)
 if [ -n "$refus" ]; then
   echo "$rapport" >&2
