@@ -5,7 +5,7 @@ BUILD := build
 ASAN := build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: setup page build build-asan run test bench fuzz fmt lint clean
+.PHONY: setup page build build-asan run test package bench fuzz fmt lint clean
 
 setup:
 	@bash scripts/setup.sh
@@ -26,6 +26,10 @@ run: build
 
 test: build build-asan
 	@bash scripts/run-tests.sh
+
+# The Debian package dorven-preparation-bac_{version}_{arch}.deb, written to build/paquet/.
+package: build
+	@bash packaging/construire-paquet.sh $(BUILD) $(BUILD)/paquet
 
 bench: build
 	@bash scripts/setup.sh --bench

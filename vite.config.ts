@@ -1,6 +1,7 @@
-import { cpSync, existsSync } from 'node:fs';
+import { cpSync, existsSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { defineConfig, type Plugin } from 'vite';
+import { licencesTierces } from './scripts/licences-tierces.ts';
 
 const racine = import.meta.dirname;
 
@@ -34,11 +35,36 @@ function copierRessourcesFixes(): Plugin {
   };
 }
 
+const versionPaquet = (nom: string): string =>
+  (
+    JSON.parse(readFileSync(resolve(racine, 'node_modules', nom, 'package.json'), 'utf8')) as {
+      version: string;
+    }
+  ).version;
+
+// What the bundle cannot show: the face the stylesheet loads, and the one pdfmake's font file carries.
+const LICENCES_HORS_MODULES = [
+  {
+    nom: 'Inter',
+    version: versionPaquet('@fontsource/inter'),
+    licence: 'OFL-1.1',
+    role: "police de l'interface",
+    texte: readFileSync(resolve(racine, 'node_modules/@fontsource/inter/LICENSE'), 'utf8'),
+  },
+  {
+    nom: 'Roboto',
+    version: `pdfmake ${versionPaquet('pdfmake')}`,
+    licence: 'Apache-2.0',
+    role: 'police des documents PDF, fournie avec pdfmake',
+    texte: readFileSync('/usr/share/common-licenses/Apache-2.0', 'utf8'),
+  },
+];
+
 export default defineConfig({
   root: resolve(racine, 'assets'),
   base: './',
   publicDir: false,
-  plugins: [copierRessourcesFixes()],
+  plugins: [copierRessourcesFixes(), licencesTierces(racine, LICENCES_HORS_MODULES)],
   server: { fs: { allow: [racine] } },
   build: {
     outDir: resolve(racine, 'dist'),

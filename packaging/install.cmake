@@ -12,3 +12,5 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/assets/medias/logos/logo-preparation-bac-hdr.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME com.dorven.preparation-bac.svg)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/com.dorven.preparation-bac.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

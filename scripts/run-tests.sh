@@ -34,6 +34,7 @@ check prettier npx prettier --check .
 check eslint npx eslint .
 check tsc npx tsc --noEmit -p tsconfig.json
 check clang-tidy bash scripts/clang-tidy.sh build
+check paquet bash packaging/verifier-paquet.sh build
 
 echo "== host tests"
 suite host 30 ctest --test-dir build --output-on-failure --output-junit "../$reports/ctest.xml" -j 2

@@ -9,6 +9,7 @@ APT_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver libegl-dev
   nlohmann-json3-dev libbrotli-dev brotli libgtest-dev libgmock-dev libssl-dev
   xvfb xauth chromium fonts-dejavu-core poppler-utils zbar-tools
+  dpkg-dev lintian desktop-file-utils appstream
   nodejs npm
 )
 

@@ -10,6 +10,7 @@ import {
   SITE_EDITEUR,
   SLOGAN_EDITEUR,
 } from '../../formation/identite-editeur';
+import { LicencesTierces } from './LicencesTierces';
 
 /** The application's identity, version and purpose, and the maker's credit. */
 export function EcranApropos() {
@@ -48,6 +49,7 @@ export function EcranApropos() {
           <div className="dorven-apropos-signataire">{SIGNATAIRE_EDITEUR}</div>
         </div>
       </div>
+      <LicencesTierces />
     </div>
   );
 }
