@@ -43,6 +43,11 @@ try {
   );
   console.log(`  construction + publication         ${publication.publication.toFixed(0).padStart(6)} ms`);
 
+  const passes = await page.evaluate(() => window.bancEquipe.mesurerPassesAuRepos(200));
+  console.log(
+    `  passe de tirage au repos           ${passes.msParPasse.toFixed(2).padStart(6)} ms, ${passes.lecturesParPasse.toFixed(1)} requête(s) IndexedDB`,
+  );
+
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Performance.enable');
   const duree = async () =>
