@@ -5,9 +5,9 @@ import { fermerBase, ouvrirBase } from '../../page/engine/base/base-dorven';
 import { ecrireEnregistrement } from '../../page/engine/base/enregistrements';
 import { stockerEnregistrementsTels } from '../../page/engine/base/equipe-stockee';
 import type { Enregistrement } from '../../page/engine/types';
+import { construireSnapshotStocke } from '../../page/team/base-synchro';
 import {
   basculerPartageWifi,
-  construireSnapshotStocke,
   publierSnapshot,
   tirerEtAppliquerMutations,
 } from '../../page/team/synchronisation';
@@ -105,7 +105,9 @@ for (const proto of [IDBObjectStore.prototype, IDBIndex.prototype] as unknown as
 }
 
 /** Idle passes back to back: nothing pulled, nothing written. */
-async function mesurerPassesAuRepos(passes: number): Promise<{ msParPasse: number; lecturesParPasse: number }> {
+async function mesurerPassesAuRepos(
+  passes: number,
+): Promise<{ msParPasse: number; lecturesParPasse: number }> {
   await tirerEtAppliquerMutations();
   const lectures = requetesIdb;
   const debut = performance.now();
