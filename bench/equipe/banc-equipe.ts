@@ -124,6 +124,7 @@ Object.assign(window, {
     mesurerPublication,
     mesurerLot,
     mesurerPassesAuRepos,
+    basculer: () => basculerPartageWifi('proprietaire'),
     publications: () => publications,
   },
 });
