@@ -1,6 +1,7 @@
 // The owner's sync over the page database: what `SynchroMaitre` reads and writes, wired to the record
 // operations, the team storage and the stored batch of pulled changes.
 import { MODULES } from '../definition';
+import { base } from '../engine/base/base-dorven';
 import { generationChangements } from '../engine/base/changements';
 import {
   ecrireEnregistrement,
@@ -52,10 +53,18 @@ export async function construireSnapshotStocke(enMemoire: readonly Invitation[] 
   return construireSnapshot({ structure, comptes, invitations, tables, tombstones });
 }
 
+/** Nothing left to delete: the record is gone and its marker is stored. */
+async function dejaSupprime(table: string, id: string): Promise<boolean> {
+  const [fiche, marqueurs] = await Promise.all([base().tableModule(table).get(id), lireTombstones()]);
+  return fiche === undefined && marqueurs.some((m) => m.table === table && m.id === id);
+}
+
 async function appliquerMutation(mutation: MutationWifi): Promise<void> {
   if (mutation.type === 'upsert') {
+    // Idempotent on `op_uuid`: a write the page made just before closing is not made twice.
     await ecrireEnregistrement(mutation.table, { ...mutation.record }, mutation.utilisateur, false);
-  } else {
+  } else if (!(await dejaSupprime(mutation.table, mutation.id))) {
+    // The same for a delete, which has no write id of its own.
     await supprimerEnregistrements(mutation.table, [mutation.id], mutation.utilisateur);
   }
 }

@@ -5,7 +5,7 @@ import { contexteBase } from '../engine/base/base-dorven';
 import { lireEnregistrements } from '../engine/base/enregistrements';
 import { normaliserMutationsTirees, type StatutWifi } from '../platform/statut-wifi';
 import { baseSynchroStockee } from './base-synchro';
-import { SynchroMaitre, type HoteSynchro } from './synchro-maitre';
+import { SynchroMaitre, type BaseSynchro, type HoteSynchro } from './synchro-maitre';
 
 export const T = 'budget_bac';
 export const URL_BASE = 'http://127.0.0.1:47820';
@@ -103,10 +103,14 @@ interface Minuteur {
   actif: boolean;
 }
 
-export function creerSynchro(hote: HoteSynchro, minuteur: Minuteur = { actif: false }): SynchroMaitre {
+export function creerSynchro(
+  hote: HoteSynchro,
+  minuteur: Minuteur = { actif: false },
+  base: BaseSynchro = baseSynchroStockee(),
+): SynchroMaitre {
   return new SynchroMaitre({
     hote,
-    base: baseSynchroStockee(),
+    base,
     maintenant: () => contexteBase().sources.maintenant(),
     repeter: () => {
       minuteur.actif = true;

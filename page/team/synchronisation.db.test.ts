@@ -17,6 +17,7 @@ import {
   URL_BASE,
   type Mutation,
 } from './hote-synchro-de-test';
+import { baseSynchroStockee } from './base-synchro';
 import { genererInvitation } from './invitations';
 
 const ids = async () => (await lireEnregistrements(T)).map((e) => e.id);
@@ -150,6 +151,43 @@ describe('acknowledged pulls', () => {
     expect((await lireJournal()).length).toBe(apres.journal);
     expect((await lireTombstones()).filter((m) => m.id === 'b')).toHaveLength(1);
     expect(relancee.lireEtat().changementsAppliques).toBe(0);
+  });
+
+  it('writes a change once when the page closed between its write and its handled mark', async () => {
+    const { h, hote } = await partageDemarre();
+    h.publicationRefusee = true;
+    h.accepter(upsert('a'), suppression('a'), upsert('b'));
+    const stockee = baseSynchroStockee();
+    let fermee = false;
+    const synchro = creerSynchro(hote, undefined, {
+      ...stockee,
+      // The page closes right after writing the delete: its mark is never stored.
+      marquerTraite: async (element) => {
+        if ((element.mutation as Mutation).type === 'delete' || fermee) {
+          fermee = true;
+          throw new Error('page fermée');
+        }
+        await stockee.marquerTraite(element);
+      },
+    });
+    await synchro.charger();
+    await synchro.tirerEtAppliquer();
+    expect(await ids()).toEqual([]);
+    const journal = (await lireJournal()).length;
+    expect((await lireJournal()).map((e) => e.action)).toEqual([
+      'DEMARRAGE_WIFI_LOCAL',
+      'CREATION',
+      'SUPPRESSION_GROUPEE',
+    ]);
+
+    const relancee = creerSynchro(hote);
+    await relancee.charger();
+    await relancee.tirerEtAppliquer();
+    expect(await ids()).toEqual(['b']);
+    expect((await lireJournal()).map((e) => e.action).slice(journal - 1)).toEqual([
+      'SUPPRESSION_GROUPEE',
+      'CREATION',
+    ]);
   });
 
   it('works against a host that ignores acknowledgements, through the real command bridge', async () => {
