@@ -43,19 +43,38 @@ try {
   );
   console.log(`  construction + publication         ${publication.publication.toFixed(0).padStart(6)} ms`);
 
+  const passes = await page.evaluate(() => window.bancEquipe.mesurerPassesAuRepos(200));
+  console.log(
+    `  passe de tirage au repos           ${passes.msParPasse.toFixed(2).padStart(6)} ms, ${passes.lecturesParPasse.toFixed(1)} requête(s) IndexedDB`,
+  );
+
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Performance.enable');
   const duree = async () =>
     (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration')?.value ?? 0;
+  // The page's own main-thread time over idle windows, sharing on and off in turn, after the work above has
+  // settled; the median of three windows each, since a collection of earlier garbage can land in any window.
+  const fenetre = repos / 3;
+  const auRepos = async () => {
+    const avant = await duree();
+    const debut = Date.now();
+    await new Promise((fin) => setTimeout(fin, fenetre * 1000));
+    return (((await duree()) - avant) / ((Date.now() - debut) / 1000)) * 100;
+  };
+  const mediane = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+  await new Promise((fin) => setTimeout(fin, 5000));
   const avantPublications = await page.evaluate(() => window.bancEquipe.publications());
-  const avant = await duree();
-  const debut = Date.now();
-  await new Promise((fin) => setTimeout(fin, repos * 1000));
-  const occupe = (await duree()) - avant;
-  const ecoule = (Date.now() - debut) / 1000;
+  const partage = [];
+  const sansPartage = [];
+  for (let i = 0; i < 3; i++) {
+    partage.push(await auRepos());
+    await page.evaluate(() => window.bancEquipe.basculer());
+    sansPartage.push(await auRepos());
+    await page.evaluate(() => window.bancEquipe.basculer());
+  }
   const publiees = (await page.evaluate(() => window.bancEquipe.publications())) - avantPublications;
   console.log(
-    `  repos ${repos} s, tirage toutes les 2 s   fil principal occupé ${((occupe / ecoule) * 100).toFixed(2)} %, ${publiees} publication(s)`,
+    `  repos 3 × ${fenetre} s, tirage toutes les 2 s  fil principal occupé ${mediane(partage).toFixed(2)} % (partage arrêté : ${mediane(sansPartage).toFixed(2)} %), ${publiees} publication(s)`,
   );
   console.log(
     `  (publier à chaque tirage coûterait ≈ ${((publication.publication / 2000) * 100).toFixed(1)} % du fil principal)`,

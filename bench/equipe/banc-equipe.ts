@@ -5,9 +5,9 @@ import { fermerBase, ouvrirBase } from '../../page/engine/base/base-dorven';
 import { ecrireEnregistrement } from '../../page/engine/base/enregistrements';
 import { stockerEnregistrementsTels } from '../../page/engine/base/equipe-stockee';
 import type { Enregistrement } from '../../page/engine/types';
+import { construireSnapshotStocke } from '../../page/team/base-synchro';
 import {
   basculerPartageWifi,
-  construireSnapshotStocke,
   publierSnapshot,
   tirerEtAppliquerMutations,
 } from '../../page/team/synchronisation';
@@ -92,6 +92,39 @@ async function mesurerLot(nombre: number): Promise<number> {
   return chrono(() => tirerEtAppliquerMutations());
 }
 
+// Every IndexedDB request a pass starts, counted at the prototype so no layer of ours can hide one.
+let requetesIdb = 0;
+for (const proto of [IDBObjectStore.prototype, IDBIndex.prototype] as unknown as Record<string, unknown>[]) {
+  for (const nom of ['get', 'getAll', 'getAllKeys', 'getKey', 'count', 'openCursor', 'openKeyCursor']) {
+    const original = proto[nom] as (...args: unknown[]) => unknown;
+    proto[nom] = function (this: unknown, ...args: unknown[]) {
+      requetesIdb += 1;
+      return original.apply(this, args);
+    };
+  }
+}
+
+/** Idle passes back to back: nothing pulled, nothing written. */
+async function mesurerPassesAuRepos(
+  passes: number,
+): Promise<{ msParPasse: number; lecturesParPasse: number }> {
+  await tirerEtAppliquerMutations();
+  const lectures = requetesIdb;
+  const debut = performance.now();
+  for (let i = 0; i < passes; i++) await tirerEtAppliquerMutations();
+  return {
+    msParPasse: (performance.now() - debut) / passes,
+    lecturesParPasse: (requetesIdb - lectures) / passes,
+  };
+}
+
 Object.assign(window, {
-  bancEquipe: { preparer, mesurerPublication, mesurerLot, publications: () => publications },
+  bancEquipe: {
+    preparer,
+    mesurerPublication,
+    mesurerLot,
+    mesurerPassesAuRepos,
+    basculer: () => basculerPartageWifi('proprietaire'),
+    publications: () => publications,
+  },
 });

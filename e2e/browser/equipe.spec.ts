@@ -14,6 +14,17 @@ async function installerFauxHote(page: Page): Promise<void> {
       sessions: [] as Record<string, unknown>[],
       fichiers: [] as { nomFichier: string; contenuBase64: string }[],
       snapshots: 0,
+      /** While set, publications wait: the test decides when a creation finishes. */
+      retenue: null as Promise<void> | null,
+      liberer: () => undefined as void,
+      retenir() {
+        faux.retenue = new Promise((fin) => {
+          faux.liberer = () => {
+            faux.retenue = null;
+            fin();
+          };
+        });
+      },
     };
     const statut = () =>
       JSON.stringify({
@@ -37,6 +48,7 @@ async function installerFauxHote(page: Page): Promise<void> {
             faux.actif = false;
             return JSON.stringify({ ok: true });
           case 'maj_snapshot_wifi':
+            if (faux.retenue) await faux.retenue;
             faux.snapshots += 1;
             faux.revision += 1;
             return JSON.stringify({ ok: true, revision: faux.revision });
@@ -229,6 +241,38 @@ test.describe('écran Équipe & Wi-Fi', () => {
 
     await page.getByTestId('btn-toggle-wifi').click();
     await expect(page.getByTestId('badge-serveur-wifi')).toHaveText('Serveur Wi-Fi arrêté');
+  });
+
+  test('ce qui est saisi pendant une création est gardé, et le bouton montre la création en cours', async ({
+    page,
+  }) => {
+    await installerFauxHote(page);
+    await entrerDansApplication(page);
+    await page.getByTestId('nav-equipe').click();
+    await page.getByTestId('btn-toggle-wifi').click();
+    await expect(page.getByTestId('badge-serveur-wifi')).toHaveText(`Actif · ${URL_BASE}`);
+    type Faux = { retenir(): void; liberer(): void };
+    await page.evaluate(() => (window as unknown as { __fauxHote: Faux }).__fauxHote.retenir());
+
+    await creer(page, 'Awa Tuteur', 'tuteur1', 'secret', '123456');
+    const bouton = page.getByTestId('btn-creer-collab');
+    await expect(bouton).toHaveText('Création…');
+    await expect(bouton).toBeDisabled();
+    // The invitation is on screen while the creation still waits for its publication.
+    await expect(page.getByTestId('code-invitation-genere')).toHaveText(/^\d{6}$/);
+    await page.getByTestId('collab-nom').fill('Binta Parent');
+    await page.getByTestId('collab-id').fill('parent2');
+    await page.evaluate(() => (window as unknown as { __fauxHote: Faux }).__fauxHote.liberer());
+
+    await expect(page.getByTestId('message-equipe')).toHaveText(
+      /^Collaborateur créé \(premier accès protégé\)\. Invitation \d{6} valable 15 minutes prête\.$/,
+    );
+    await expect(bouton).toHaveText('Créer collaborateur & invitation 15 min');
+    await expect(bouton).toBeEnabled();
+    await expect(page.getByTestId('collab-nom')).toHaveValue('Binta Parent');
+    await expect(page.getByTestId('collab-id')).toHaveValue('parent2');
+    await expect(page.getByTestId('collab-mdp')).toHaveValue('');
+    await expect(page.getByTestId('collab-pin')).toHaveValue('');
   });
 
   test('un conflit de paquet reste en attente après « Reporter » et un rechargement', async ({ page }) => {

@@ -71,7 +71,15 @@ describe('avec l’hôte', () => {
     ['arrêter', () => arreterServeurWifi(), 'arreter_serveur_wifi', {}],
     ['état', () => etatServeurWifi(), 'etat_serveur_wifi', {}],
     ['snapshot', () => majSnapshotWifi('{"a":1}'), 'maj_snapshot_wifi', { snapshotJson: '{"a":1}' }],
+    [
+      'snapshot avec acquittement',
+      () => majSnapshotWifi('{}', 7),
+      'maj_snapshot_wifi',
+      { snapshotJson: '{}', revision_recue: 7 },
+    ],
     ['tirer', () => tirerMutationsWifi(), 'tirer_mutations_wifi', {}],
+    ['tirer avec acquittement', () => tirerMutationsWifi(0), 'tirer_mutations_wifi', { revision_recue: 0 }],
+    ['tirer, révision non entière', () => tirerMutationsWifi(1.5), 'tirer_mutations_wifi', {}],
     ['révoquer', () => revoquerSessionWifi('abc'), 'revoquer_session_wifi', { token: 'abc' }],
     [
       'ouvrir',

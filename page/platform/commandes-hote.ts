@@ -68,18 +68,38 @@ export async function etatServeurWifi(): Promise<StatutWifi> {
   }
 }
 
-export async function majSnapshotWifi(snapshotJson: string): Promise<{ ok: boolean; revision: number }> {
+/**
+ * `revisionRecue` acknowledges the pulled batches up to that revision, which the snapshot contains; it is left
+ * out when there is nothing to acknowledge. A host that predates acknowledgements ignores it.
+ */
+export async function majSnapshotWifi(
+  snapshotJson: string,
+  revisionRecue?: number,
+): Promise<{ ok: boolean; revision: number }> {
   if (!hotePresent()) return { ok: false, revision: 0 };
-  const reponse = lireJsonHote(await invoquerHote('maj_snapshot_wifi', { snapshotJson }));
+  const reponse = lireJsonHote(
+    await invoquerHote('maj_snapshot_wifi', { snapshotJson, ...acquittement(revisionRecue) }),
+  );
   return {
     ok: reponse.ok === true,
     revision: typeof reponse.revision === 'number' ? reponse.revision : 0,
   };
 }
 
-export async function tirerMutationsWifi(): Promise<MutationsTirees> {
+/**
+ * `revisionRecue`: the revision of the last pull answer the page stored whole; the host drops those changes
+ * before answering. Without it the host hands out again everything it still holds.
+ */
+export async function tirerMutationsWifi(revisionRecue?: number): Promise<MutationsTirees> {
   if (!hotePresent()) return normaliserMutationsTirees('{}');
-  return normaliserMutationsTirees(await invoquerHote('tirer_mutations_wifi'));
+  return normaliserMutationsTirees(await invoquerHote('tirer_mutations_wifi', acquittement(revisionRecue)));
+}
+
+// The host takes a whole number of at least 0; anything else acknowledges nothing rather than being refused.
+function acquittement(revisionRecue: number | undefined): { revision_recue?: number } {
+  return revisionRecue !== undefined && Number.isSafeInteger(revisionRecue) && revisionRecue >= 0
+    ? { revision_recue: revisionRecue }
+    : {};
 }
 
 export async function revoquerSessionWifi(token: string): Promise<{ ok: true }> {

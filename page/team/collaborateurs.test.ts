@@ -1,5 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { controlerCreation, libelleRole, type FormulaireCollaborateur } from './collaborateurs';
+import {
+  controlerCreation,
+  formulaireApresCreation,
+  libelleRole,
+  type FormulaireCollaborateur,
+} from './collaborateurs';
 import { adresseWhatsApp, sessionsAffichees } from './sessions';
 
 const VALIDE: FormulaireCollaborateur = {
@@ -57,5 +62,27 @@ describe('connected devices and WhatsApp', () => {
     expect(adresseWhatsApp('Code : *004217*', '+242 06 123')).toBe(
       'https://wa.me/24206123?text=Code%20%3A%20*004217*',
     );
+  });
+});
+
+describe('formulaireApresCreation', () => {
+  it.each([
+    [
+      'nothing typed meanwhile: the typed fields are emptied',
+      {},
+      { nom: '', identifiant: '', motDePasse: '', pin: '' },
+    ],
+    [
+      'a new name and identifier typed meanwhile are kept',
+      { nom: 'Binta', identifiant: 'par' },
+      { nom: 'Binta', identifiant: 'par', motDePasse: '', pin: '' },
+    ],
+    ['a PIN typed meanwhile is kept', { pin: '99' }, { nom: '', identifiant: '', motDePasse: '', pin: '99' }],
+  ])('%s', (_cas, saisi, attendu) => {
+    expect(formulaireApresCreation(VALIDE, { ...VALIDE, role: 'lecteur', ...saisi })).toEqual({
+      ...VALIDE,
+      role: 'lecteur',
+      ...attendu,
+    });
   });
 });

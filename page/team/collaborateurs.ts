@@ -47,3 +47,22 @@ export function controlerCreation(
   }
   return { ok: true, identifiant };
 }
+
+/**
+ * The form once a creation succeeded: each typed field still holding what was submitted is emptied for the next
+ * collaborator, while a field the owner changed during the creation keeps what was typed. Role and phone stay.
+ */
+export function formulaireApresCreation(
+  soumis: FormulaireCollaborateur,
+  actuel: FormulaireCollaborateur,
+): FormulaireCollaborateur {
+  const vider = (champ: 'nom' | 'identifiant' | 'motDePasse' | 'pin') =>
+    actuel[champ] === soumis[champ] ? '' : actuel[champ];
+  return {
+    ...actuel,
+    nom: vider('nom'),
+    identifiant: vider('identifiant'),
+    motDePasse: vider('motDePasse'),
+    pin: vider('pin'),
+  };
+}

@@ -1,76 +1,34 @@
 import 'fake-indexeddb/auto';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { base, fermerBase } from '../engine/base/base-dorven';
 import { ouvrirBaseDeTest } from '../engine/base/base-de-test';
 import { ecrireEnregistrement, lireEnregistrements } from '../engine/base/enregistrements';
+import { lireJournal } from '../engine/base/journal';
 import { lireLot } from '../engine/base/lot-tire';
 import { lireTombstones } from '../engine/base/tombstones';
 import type { Enregistrement } from '../engine/types';
-import { importerPaquetSync, resoudreConflitSurMaitre } from './paquets';
 import {
-  arreterSynchro,
-  basculerPartageWifi,
-  chargerSynchro,
-  etatSynchro,
-  reporterConflits,
-  tirerEtAppliquerMutations,
-} from './synchronisation';
+  creerSynchro,
+  hoteDeTest,
+  partageDemarre,
+  suppression,
+  T,
+  upsert,
+  URL_BASE,
+  type Mutation,
+} from './hote-synchro-de-test';
+import { baseSynchroStockee } from './base-synchro';
+import { genererInvitation } from './invitations';
 
-const T = 'budget_bac';
-
-interface HoteFactice {
-  reponses: unknown[];
-  appels: string[];
-  /** Ids present in the table each time the host was asked for more changes. */
-  presentsAuTirage: string[][];
-}
-
-let hote: HoteFactice;
-
-function upsert(id: string, autres: Record<string, unknown> = {}, table = T) {
-  return {
-    op_uuid: `op-${id}-${Math.random()}`,
-    type: 'upsert',
-    table,
-    record: { id, montant: 10, ...autres },
-    utilisateur: 'tuteur1',
-  };
-}
+const ids = async () => (await lireEnregistrements(T)).map((e) => e.id);
 
 beforeEach(async () => {
-  vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
-  arreterSynchro();
   fermerBase();
   await ouvrirBaseDeTest();
-  hote = { reponses: [], appels: [], presentsAuTirage: [] };
-  (globalThis as Record<string, unknown>).__DORVEN_INVOKE__ = async (commande: string) => {
-    hote.appels.push(commande);
-    if (commande === 'demarrer_serveur_wifi') {
-      return JSON.stringify({
-        actif: true,
-        ip: '127.0.0.1',
-        port: 47820,
-        url_base: 'http://127.0.0.1:47820',
-        sessions: [],
-        revision: 1,
-      });
-    }
-    if (commande === 'tirer_mutations_wifi') {
-      hote.presentsAuTirage.push((await lireEnregistrements(T)).map((e) => e.id));
-      return JSON.stringify(hote.reponses.shift() ?? { mutations: [], revision: 2 });
-    }
-    if (commande === 'maj_snapshot_wifi') return JSON.stringify({ ok: true, revision: 3 });
-    return JSON.stringify({ actif: false });
-  };
-  expect(await basculerPartageWifi('proprietaire')).toContain(
-    'Partage Wi-Fi local actif sur http://127.0.0.1:47820.',
-  );
 });
 
 afterEach(() => {
-  arreterSynchro();
   delete (globalThis as Record<string, unknown>).__DORVEN_INVOKE__;
-  vi.useRealTimers();
 });
 
 /** Makes the first write of the record `id` into the table fail, as a database error would. */
@@ -88,125 +46,262 @@ function echecUneFois(id: string) {
 
 describe('pulled changes are never lost', () => {
   it('keeps the failed change and the ones after it stored, and applies them before asking for more', async () => {
+    const { h, synchro } = await partageDemarre();
     echecUneFois('b');
-    hote.reponses.push({ mutations: [upsert('a'), upsert('b'), upsert('c')] });
-    await tirerEtAppliquerMutations();
-    expect((await lireEnregistrements(T)).map((e) => e.id)).toEqual(['a']);
-    expect((await lireLot()).map((e) => (e.mutation as { record: { id: string } }).record.id)).toEqual([
-      'b',
-      'c',
-    ]);
+    h.reponses.push({ mutations: [upsert('a'), upsert('b'), upsert('c')] });
+    await synchro.tirerEtAppliquer();
+    expect(await ids()).toEqual(['a']);
+    expect(
+      (await lireLot())
+        .filter((e) => !e.traite)
+        .map((e) => (e.mutation as { record: { id: string } }).record.id),
+    ).toEqual(['b', 'c']);
 
-    hote.reponses.push({ mutations: [upsert('d')] });
-    await tirerEtAppliquerMutations();
-    expect(hote.presentsAuTirage.at(-1)).toEqual(['a', 'b', 'c']);
-    expect((await lireEnregistrements(T)).map((e) => e.id)).toEqual(['a', 'b', 'c', 'd']);
-    expect(await lireLot()).toEqual([]);
+    h.reponses.push({ mutations: [upsert('d')] });
+    await synchro.tirerEtAppliquer();
+    expect(h.presentsAuTirage.at(-1)).toEqual(['a', 'b', 'c']);
+    expect(await ids()).toEqual(['a', 'b', 'c', 'd']);
   });
 
   it('leaves a record upserted then deleted in one batch deleted, with one marker', async () => {
-    hote.reponses.push({
-      mutations: [
-        upsert('x'),
-        { op_uuid: 'op-del', type: 'delete', table: T, id: 'x', utilisateur: 'tuteur1' },
-      ],
-    });
-    await tirerEtAppliquerMutations();
+    const { h, synchro } = await partageDemarre();
+    h.accepter(upsert('x'), suppression('x'));
+    await synchro.tirerEtAppliquer();
     expect(await lireEnregistrements(T)).toEqual([]);
     expect((await lireTombstones()).filter((m) => m.id === 'x')).toHaveLength(1);
-    expect(etatSynchro().changementsAppliques).toBe(2);
+    expect(synchro.lireEtat().changementsAppliques).toBe(2);
   });
 
   it('sets aside a change for a table that does not exist, with its reason, and applies the rest', async () => {
-    hote.reponses.push({ mutations: [upsert('a', {}, 'clients'), upsert('b')] });
-    await tirerEtAppliquerMutations();
-    expect((await lireEnregistrements(T)).map((e) => e.id)).toEqual(['b']);
-    expect(etatSynchro().ecartes.map((e) => e.raison)).toEqual(['Table inconnue : clients.']);
-    expect(await lireLot()).toEqual([]);
+    const { h, hote, synchro } = await partageDemarre();
+    h.publicationRefusee = true;
+    h.accepter(upsert('a', {}, 'clients'), upsert('b'));
+    await synchro.tirerEtAppliquer();
+    expect(await ids()).toEqual(['b']);
+    expect(synchro.lireEtat().ecartes.map((e) => e.raison)).toEqual(['Table inconnue : clients.']);
+    // Handed out again to a restarted page, before any acknowledgement: it is not set aside a second time.
+    const relancee = creerSynchro(hote);
+    await relancee.charger();
+    await relancee.tirerEtAppliquer();
+    expect(h.tirages).toEqual([undefined, undefined]);
+    expect(relancee.lireEtat().ecartes).toHaveLength(1);
   });
 
   it('sets aside a change whose write fails three times instead of blocking the queue', async () => {
+    const { h, synchro } = await partageDemarre();
     base()
       .tableModule(T)
       .hook('creating', (_cle, objet) => {
         if ((objet as Enregistrement).id === 'b') throw new Error('refus');
       });
-    hote.reponses.push({ mutations: [upsert('b'), upsert('c')] });
-    for (let i = 0; i < 3; i++) await tirerEtAppliquerMutations();
-    expect((await lireEnregistrements(T)).map((e) => e.id)).toEqual(['c']);
-    expect(etatSynchro().ecartes[0]?.raison).toContain('Écriture impossible');
+    h.reponses.push({ mutations: [upsert('b'), upsert('c')] });
+    for (let i = 0; i < 3; i++) await synchro.tirerEtAppliquer();
+    expect(await ids()).toEqual(['c']);
+    expect(synchro.lireEtat().ecartes[0]?.raison).toContain('Écriture impossible');
   });
 
   it('stores the accounts and invitations the server changed', async () => {
-    hote.reponses.push({
-      mutations: [],
+    const { h, synchro } = await partageDemarre();
+    h.reponses.push({
       comptes_maj: [{ id: 'c1', identifiant: 'tuteur1', premier_acces: false, actif: true }],
       invitations_maj: [{ code: '004217', statut: 'consomme', expire_le: '2026-11-21T08:30:30.123Z' }],
       sessions: [{ token: 't', identifiant: 'tuteur1' }],
       revision: 9,
     });
-    await tirerEtAppliquerMutations();
+    await synchro.tirerEtAppliquer();
     expect(await base().comptes.get('c1')).toMatchObject({ premier_acces: false });
-    expect(etatSynchro().invitations[0]).toMatchObject({ code: '004217', statut: 'consomme' });
-    expect(etatSynchro().statut).toMatchObject({ revision: 9, sessions: [{ token: 't' }] });
+    expect(synchro.lireEtat().invitations[0]).toMatchObject({ code: '004217', statut: 'consomme' });
+    expect(synchro.lireEtat().statut).toMatchObject({ revision: 9, sessions: [{ token: 't' }] });
   });
 });
 
-describe('publication', () => {
-  it('publishes only when something changed since the last publication', async () => {
-    const publications = () => hote.appels.filter((a) => a === 'maj_snapshot_wifi').length;
-    await tirerEtAppliquerMutations();
-    await tirerEtAppliquerMutations();
-    expect(publications()).toBe(0);
-    await ecrireEnregistrement(T, { montant: 5 }, 'proprietaire');
-    await tirerEtAppliquerMutations();
-    await tirerEtAppliquerMutations();
-    expect(publications()).toBe(1);
-    hote.reponses.push({ mutations: [upsert('z')] });
-    await tirerEtAppliquerMutations();
-    expect(publications()).toBe(2);
+describe('acknowledged pulls', () => {
+  it('acknowledges a stored batch on the next pull and the applied one on the publication', async () => {
+    const { h, synchro } = await partageDemarre();
+    h.accepter(upsert('a'), upsert('b'));
+    const revisionLot = h.revision;
+    await synchro.tirerEtAppliquer();
+    expect(h.tirages).toEqual([undefined]);
+    expect(h.publications).toEqual([revisionLot]);
+    await synchro.tirerEtAppliquer();
+    expect(h.tirages).toEqual([undefined, revisionLot]);
+    expect(h.enAttente).toEqual([]);
+    // Once the host confirmed it dropped them, the handled changes are forgotten too.
+    await synchro.tirerEtAppliquer();
+    expect(await lireLot()).toEqual([]);
   });
 
-  it('stops pulling once sharing is switched off', async () => {
-    expect(await basculerPartageWifi('proprietaire')).toBe(
-      'Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.',
-    );
-    const avant = hote.appels.length;
-    await tirerEtAppliquerMutations();
-    expect(hote.appels.length).toBe(avant);
-  });
-});
+  it('applies a batch handed out again only once: no second version, no second journal entry', async () => {
+    const { h, hote, synchro } = await partageDemarre();
+    h.publicationRefusee = true;
+    h.accepter(upsert('a', { montant: 1 }), upsert('a', { montant: 2 }), upsert('b'), suppression('b'));
+    await synchro.tirerEtAppliquer();
+    const apres = { fiches: await lireEnregistrements(T), journal: (await lireJournal()).length };
+    expect(apres.fiches).toEqual([
+      expect.objectContaining({ id: 'a', montant: 2, version_enregistrement: 2 }),
+    ]);
 
-describe('packages and conflicts', () => {
-  const paquet = (version: number, montant: number) =>
-    JSON.stringify({
-      tables: {
-        [T]: [{ id: 'a', version_enregistrement: version, op_uuid: 'p', montant, est_formation: false }],
+    // The page starts again before anything was acknowledged: the host hands the whole batch out again.
+    expect(h.enAttente).toHaveLength(4);
+    const relancee = creerSynchro(hote);
+    await relancee.charger();
+    await relancee.tirerEtAppliquer();
+    expect(h.tirages.at(-1)).toBeUndefined();
+    expect(await lireEnregistrements(T)).toEqual(apres.fiches);
+    expect((await lireJournal()).length).toBe(apres.journal);
+    expect((await lireTombstones()).filter((m) => m.id === 'b')).toHaveLength(1);
+    expect(relancee.lireEtat().changementsAppliques).toBe(0);
+  });
+
+  it('writes a change once when the page closed between its write and its handled mark', async () => {
+    const { h, hote } = await partageDemarre();
+    h.publicationRefusee = true;
+    h.accepter(upsert('a'), suppression('a'), upsert('b'));
+    const stockee = baseSynchroStockee();
+    let fermee = false;
+    const synchro = creerSynchro(hote, undefined, {
+      ...stockee,
+      // The page closes right after writing the delete: its mark is never stored.
+      marquerTraite: async (element) => {
+        if ((element.mutation as Mutation).type === 'delete' || fermee) {
+          fermee = true;
+          throw new Error('page fermée');
+        }
+        await stockee.marquerTraite(element);
       },
     });
-
-  it('answers with the counts, keeps conflicts after "Reporter" and a reload, and resolves them', async () => {
-    expect(await importerPaquetSync('{}', 'proprietaire')).toBe(
-      'Synchronisation : 0 ajouté(s), 0 mis à jour, 0 supprimé(s), 0 conflit(s) à arbitrer.',
-    );
-    expect(await importerPaquetSync('[1,2', 'proprietaire')).toBe('Fichier de synchronisation invalide.');
-    expect(await importerPaquetSync(paquet(1, 10), 'proprietaire')).toContain('1 ajouté(s)');
-    expect(await importerPaquetSync(paquet(1, 99), 'proprietaire')).toContain('1 conflit(s) à arbitrer.');
-
-    reporterConflits();
-    arreterSynchro();
-    await chargerSynchro();
-    expect(etatSynchro().conflits).toHaveLength(1);
-    expect(etatSynchro().dialogueConflits).toBe(true);
-
-    const conflit = etatSynchro().conflits[0];
-    if (!conflit) throw new Error('conflit attendu');
-    expect(await resoudreConflitSurMaitre(conflit, 'distant', 'proprietaire')).toBe(
-      'Conflit résolu sur a (version distante appliquée).',
-    );
-    expect(await lireEnregistrements(T)).toEqual([
-      expect.objectContaining({ montant: 99, version_enregistrement: 2 }),
+    await synchro.charger();
+    await synchro.tirerEtAppliquer();
+    expect(await ids()).toEqual([]);
+    const journal = (await lireJournal()).length;
+    expect((await lireJournal()).map((e) => e.action)).toEqual([
+      'DEMARRAGE_WIFI_LOCAL',
+      'CREATION',
+      'SUPPRESSION_GROUPEE',
     ]);
-    expect(etatSynchro().conflits).toEqual([]);
+
+    const relancee = creerSynchro(hote);
+    await relancee.charger();
+    await relancee.tirerEtAppliquer();
+    expect(await ids()).toEqual(['b']);
+    expect((await lireJournal()).map((e) => e.action).slice(journal - 1)).toEqual([
+      'SUPPRESSION_GROUPEE',
+      'CREATION',
+    ]);
+  });
+
+  it('works against a host that ignores acknowledgements, through the real command bridge', async () => {
+    const recus: [string, Record<string, unknown>][] = [];
+    const file: Mutation[] = [upsert('a')];
+    (globalThis as Record<string, unknown>).__DORVEN_INVOKE__ = async (
+      commande: string,
+      args: Record<string, unknown>,
+    ) => {
+      recus.push([commande, args]);
+      if (commande === 'demarrer_serveur_wifi') {
+        return JSON.stringify({ actif: true, url_base: URL_BASE, sessions: [], revision: 1 });
+      }
+      if (commande === 'tirer_mutations_wifi') {
+        return JSON.stringify({ mutations: file.splice(0), revision: 4, sessions: [] });
+      }
+      return JSON.stringify({ ok: true, revision: 5 });
+    };
+    const { hotePage } = await import('./synchronisation');
+    const synchro = creerSynchro(hotePage);
+    await synchro.basculerPartage('proprietaire');
+    await synchro.tirerEtAppliquer();
+    file.push(upsert('b'));
+    await synchro.tirerEtAppliquer();
+    expect(await ids()).toEqual(['a', 'b']);
+    expect(recus.map(([c, a]) => [c, a.revision_recue])).toEqual([
+      ['demarrer_serveur_wifi', undefined],
+      ['tirer_mutations_wifi', undefined],
+      ['maj_snapshot_wifi', 4],
+      ['tirer_mutations_wifi', 4],
+      ['maj_snapshot_wifi', 4],
+    ]);
+  });
+
+  it('asks the database nothing on a pass that brings nothing', async () => {
+    const { synchro } = await partageDemarre();
+    await synchro.tirerEtAppliquer();
+    await synchro.tirerEtAppliquer();
+    let requetes = 0;
+    const prototypes = [IDBObjectStore.prototype, IDBIndex.prototype] as unknown as Record<
+      string,
+      (...args: unknown[]) => unknown
+    >[];
+    const originaux = prototypes.map((p) => ({ ...p }));
+    const noms = ['get', 'getAll', 'getAllKeys', 'count', 'openCursor', 'openKeyCursor', 'put', 'add'];
+    for (const p of prototypes) {
+      for (const nom of noms) {
+        const original = p[nom];
+        if (!original) continue;
+        p[nom] = function (this: unknown, ...args: unknown[]) {
+          requetes += 1;
+          return original.apply(this, args);
+        };
+      }
+    }
+    try {
+      for (let i = 0; i < 5; i++) await synchro.tirerEtAppliquer();
+    } finally {
+      prototypes.forEach((p, i) => {
+        for (const nom of noms) if (originaux[i]?.[nom]) p[nom] = originaux[i][nom];
+      });
+    }
+    expect(requetes).toBe(0);
+  });
+});
+
+describe('publication and the switch', () => {
+  it('publishes only when something changed since the last publication', async () => {
+    const { h, synchro } = await partageDemarre();
+    await synchro.tirerEtAppliquer();
+    await synchro.tirerEtAppliquer();
+    expect(h.publications).toHaveLength(0);
+    await ecrireEnregistrement(T, { montant: 5 }, 'proprietaire');
+    await synchro.tirerEtAppliquer();
+    await synchro.tirerEtAppliquer();
+    expect(h.publications).toHaveLength(1);
+    h.accepter(upsert('z'));
+    await synchro.tirerEtAppliquer();
+    expect(h.publications).toHaveLength(2);
+  });
+
+  it('journals the start and the stop, and stops the pull timer', async () => {
+    const { h, synchro, minuteur } = await partageDemarre();
+    expect(minuteur.actif).toBe(true);
+    expect(await synchro.basculerPartage('awa')).toBe(
+      'Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.',
+    );
+    expect(minuteur.actif).toBe(false);
+    const avant = h.tirages.length;
+    await synchro.tirerEtAppliquer();
+    expect(h.tirages.length).toBe(avant);
+    expect((await lireJournal()).map((e) => [e.utilisateur, e.action, e.cible, e.details])).toEqual([
+      ['proprietaire', 'DEMARRAGE_WIFI_LOCAL', URL_BASE, 'actif'],
+      ['awa', 'ARRET_WIFI_LOCAL', 'serveur_lan', 'arrete'],
+    ]);
+  });
+
+  it('re-bases the invitation on screen on the server address when sharing starts', async () => {
+    const { hote } = hoteDeTest();
+    const synchro = creerSynchro(hote);
+    const invitation = genererInvitation(
+      { id: 'c1', identifiant: 'tuteur1', nom_complet: 'Awa Tuteur' },
+      'http://localhost:4173',
+      new Date('2026-11-21T08:15:30.123Z'),
+      4217,
+    );
+    synchro.definirInvitations([invitation], invitation);
+    await synchro.basculerPartage('proprietaire');
+    expect(synchro.lireEtat().invitationCourante?.lien_local).toBe(
+      'http://127.0.0.1:47820/rejoindre-equipe?invite=004217',
+    );
+    // Only the invitation on screen: the list keeps its links.
+    expect(synchro.lireEtat().invitations[0]?.lien_local).toBe(
+      'http://localhost:4173/rejoindre-equipe?invite=004217',
+    );
   });
 });

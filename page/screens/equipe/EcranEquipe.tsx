@@ -4,7 +4,11 @@ import { paysParCode } from '../../engine/pays';
 import type { Structure } from '../../engine/structure';
 import { ouvrirUrlExterne } from '../../platform/commandes-hote';
 import type { Compte } from '../../security/comptes';
-import { chiffresPin, type FormulaireCollaborateur as Valeurs } from '../../team/collaborateurs';
+import {
+  chiffresPin,
+  formulaireApresCreation,
+  type FormulaireCollaborateur as Valeurs,
+} from '../../team/collaborateurs';
 import { messageInvitation } from '../../team/invitations';
 import {
   basculerActivationCompte,
@@ -51,6 +55,7 @@ export function EcranEquipe({ session, structure, recompter }: Props) {
   const [nomWifi, setNomWifi] = useState('Wi-Fi Équipe');
   const [code, setCode] = useState('');
   const [occupe, setOccupe] = useState(false);
+  const [creation, setCreation] = useState(false);
   const fichier = useRef<HTMLInputElement>(null);
 
   const recharger = useCallback(async () => setComptes(await lireComptes()), []);
@@ -160,17 +165,23 @@ export function EcranEquipe({ session, structure, recompter }: Props) {
         valeurs={valeurs}
         nomWifi={nomWifi}
         occupe={occupe}
+        creation={creation}
         onChange={setValeurs}
         onNomWifi={setNomWifi}
-        onCreer={() =>
+        onCreer={() => {
+          const soumis = valeurs;
+          setCreation(true);
           void executer(async () => {
-            const resultat = await creerCollaborateur(valeurs, compte.identifiant);
-            if (resultat.ok) {
-              setValeurs((v) => ({ ...formulaireVide(v.telephone), role: v.role }));
+            try {
+              const resultat = await creerCollaborateur(soumis, compte.identifiant);
+              // The fields stay editable while the secrets are hashed and the snapshot published.
+              if (resultat.ok) setValeurs((v) => formulaireApresCreation(soumis, v));
+              return resultat.message;
+            } finally {
+              setCreation(false);
             }
-            return resultat.message;
-          })
-        }
+          });
+        }}
       />
       {courante && (
         <BlocInvitation

@@ -5,12 +5,22 @@ interface Props {
   readonly valeurs: Valeurs;
   readonly nomWifi: string;
   readonly occupe: boolean;
+  /** A creation is running: the button says so. */
+  readonly creation: boolean;
   onChange(valeurs: Valeurs): void;
   onNomWifi(nom: string): void;
   onCreer(): void;
 }
 
-export function FormulaireCollaborateur({ valeurs, nomWifi, occupe, onChange, onNomWifi, onCreer }: Props) {
+export function FormulaireCollaborateur({
+  valeurs,
+  nomWifi,
+  occupe,
+  creation,
+  onChange,
+  onNomWifi,
+  onCreer,
+}: Props) {
   const changer = (partiel: Partial<Valeurs>) => onChange({ ...valeurs, ...partiel });
   function soumettre(e: FormEvent) {
     e.preventDefault();
@@ -90,8 +100,9 @@ export function FormulaireCollaborateur({ valeurs, nomWifi, occupe, onChange, on
           className="dorven-btn primaire"
           data-testid="btn-creer-collab"
           disabled={occupe}
+          aria-busy={creation}
         >
-          Créer collaborateur &amp; invitation 15 min
+          {creation ? 'Création…' : 'Créer collaborateur & invitation 15 min'}
         </button>
       </form>
     </section>
