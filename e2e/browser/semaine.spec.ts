@@ -111,6 +111,7 @@ test.describe('ma semaine', () => {
   test('l’accueil montre le jour même, une épreuve officielle est marquée comme telle, une semaine vide dit quoi faire', async ({
     page,
   }) => {
+    test.setTimeout(90_000);
     await page.clock.setFixedTime(new Date(2027, 0, 20, 8, 0, 0));
     await entrerDansApplication(page);
     await page.getByTestId('nav-semaine').click();
@@ -127,6 +128,31 @@ test.describe('ma semaine', () => {
     await expect(epreuve).toContainText('Épreuve / convocation');
     await expect(epreuve).toContainText('Dépôt dossier candidature');
     await expect(page.getByTestId('semaine-vide')).toHaveCount(0);
+
+    // A clicked desktop reminder: the host announces its day, and "Ma semaine" opens there.
+    await page.getByTestId('nav-accueil').click();
+    await page.evaluate(() =>
+      window.dispatchEvent(new CustomEvent('dorven-ouvrir-semaine', { detail: '2027-02-03' })),
+    );
+    await expect(page.getByTestId('semaine-libelle')).toHaveText('Semaine du 1er au 7 février 2027');
+    await expect(page.getByTestId('semaine-jour-2027-02-03')).toBeFocused();
+
+    // "Objectif Bac" gives each subject's mark needed at the next test.
+    await page.getByTestId('nav-objectif').click();
+    const prochain = page.getByTestId('objectif-prochain-devoir');
+    await expect(prochain).toContainText('Il te faut 17 au prochain devoir de Sciences Physiques et Chimie.');
+    await expect(prochain).toContainText(`Il te faut 16,5 au prochain devoir de ${MATHS}.`);
+    await expect(prochain).toContainText(
+      'Objectif déjà atteint en SVT — Génétique, Immunologie et Géologie : garde ce niveau.',
+    );
+
+    // The subject suggestions of a session name each subject beside its code, which stays the value.
+    await page.getByTestId('nav-module2').click();
+    await page.getByRole('button', { name: 'Ajouter Séance de révision' }).click();
+    await expect(page.locator('#suggestions-code_matiere option[value="MAT-BAC-002"]')).toHaveAttribute(
+      'label',
+      'Sciences Physiques et Chimie',
+    );
   });
 
   test('sur téléphone, un jour par bloc, aujourd’hui en premier', async ({ page }) => {

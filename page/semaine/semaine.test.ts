@@ -38,6 +38,8 @@ describe('weeks from Monday to Sunday', () => {
     ['2026-12-14', 'Semaine du 14 au 20 décembre 2026'],
     ['2026-11-30', 'Semaine du 30 novembre au 6 décembre 2026'],
     ['2026-12-28', 'Semaine du 28 décembre 2026 au 3 janvier 2027'],
+    ['2027-02-01', 'Semaine du 1er au 7 février 2027'],
+    ['2026-02-23', 'Semaine du 23 février au 1er mars 2026'],
   ])('names the week of %s "%s"', (lundi, libelle) => {
     expect(libelleSemaine(jour(lundi))).toBe(libelle);
   });
@@ -45,6 +47,7 @@ describe('weeks from Monday to Sunday', () => {
   it.each([
     ['2026-12-15', 'mardi 15 décembre'],
     ['2027-01-03', 'dimanche 3 janvier'],
+    ['2026-12-01', 'mardi 1er décembre'],
   ])('names the day %s "%s"', (cle, nom) => {
     expect(nomJour(jour(cle))).toBe(nom);
   });

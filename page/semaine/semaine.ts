@@ -41,9 +41,14 @@ export function lireCleJour(cle: string): Jour | undefined {
   return cleJour(ajouterJours(j, 0)) === cle ? j : undefined;
 }
 
-/** "lundi 14 décembre". */
+/** "14", and "1er" for the first of a month, as French dates are written. */
+function quantieme(j: Jour): string {
+  return j.jour === 1 ? '1er' : String(j.jour);
+}
+
+/** "lundi 14 décembre", "mardi 1er décembre". */
 export function nomJour(j: Jour): string {
-  return `${JOURS[jourDeSemaine(j)]} ${j.jour} ${MOIS[j.mois - 1]}`;
+  return `${JOURS[jourDeSemaine(j)]} ${quantieme(j)} ${MOIS[j.mois - 1]}`;
 }
 
 /** "Lundi" … "Dimanche". */
@@ -55,9 +60,9 @@ export function nomJourCourt(j: Jour): string {
 /** "Semaine du 14 au 20 décembre 2026", naming each month and year only where the week crosses one. */
 export function libelleSemaine(lundi: Jour): string {
   const dimanche = ajouterJours(lundi, 6);
-  const fin = `${dimanche.jour} ${MOIS[dimanche.mois - 1]} ${dimanche.annee}`;
+  const fin = `${quantieme(dimanche)} ${MOIS[dimanche.mois - 1]} ${dimanche.annee}`;
   if (lundi.annee !== dimanche.annee)
-    return `Semaine du ${lundi.jour} ${MOIS[lundi.mois - 1]} ${lundi.annee} au ${fin}`;
-  if (lundi.mois !== dimanche.mois) return `Semaine du ${lundi.jour} ${MOIS[lundi.mois - 1]} au ${fin}`;
-  return `Semaine du ${lundi.jour} au ${fin}`;
+    return `Semaine du ${quantieme(lundi)} ${MOIS[lundi.mois - 1]} ${lundi.annee} au ${fin}`;
+  if (lundi.mois !== dimanche.mois) return `Semaine du ${quantieme(lundi)} ${MOIS[lundi.mois - 1]} au ${fin}`;
+  return `Semaine du ${quantieme(lundi)} au ${fin}`;
 }
