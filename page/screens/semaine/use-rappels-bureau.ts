@@ -16,6 +16,12 @@ import { TABLES_SEMAINE } from './use-tables-semaine';
 const REVISION_MAX_MS = 15 * 60_000;
 const DELAI_RELECTURE_MS = 500;
 
+/**
+ * The day's summary belongs to the start of the application: it is looked at once per page load (the first
+ * plan made with the registers read), not again each time the records change, nor at midnight.
+ */
+let resumeExamine = false;
+
 interface Options {
   /** False for a collaborator and in training mode. */
   readonly actif: boolean;
@@ -27,7 +33,6 @@ export function useRappelsBureau({ actif, actualisation }: Options): void {
   useEffect(() => {
     if (!actif || !hotePresent()) return undefined;
     let arrete = false;
-    let premier = true;
     let tables: TablesObjectif | null = null;
     let minuterie: number | null = null;
     let relecture: number | null = null;
@@ -44,9 +49,8 @@ export function useRappelsBureau({ actif, actualisation }: Options): void {
       const maintenant = new Date();
       const envoyes = lireEnvoyes();
       const dus: Rappel[] = [];
-      // The summary belongs to the start of the application, not to midnight while it is open.
-      const resume = premier ? resumeDuJour(tables, maintenant) : undefined;
-      premier = false;
+      const resume = resumeExamine ? undefined : resumeDuJour(tables, maintenant);
+      resumeExamine = true;
       if (resume && !envoyes.has(resume.cle)) dus.push(resume);
       const aVenir = rappelsAVenir(tables, maintenant).filter((r) => !envoyes.has(r.cle));
       dus.push(...aVenir.filter((r) => r.instant <= maintenant.getTime()));
