@@ -53,8 +53,9 @@ describe('les rappels du bureau', () => {
   const notifie = (texte: string) => appels.includes(texte);
 
   beforeAll(async () => {
+    // The bus daemon's own chatter (activating the accessibility bus) is not the test's business.
     bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], {
-      stdio: ['ignore', 'pipe', 'inherit'],
+      stdio: ['ignore', 'pipe', 'ignore'],
     });
     const adresse = await new Promise<string>((fin) =>
       createInterface({ input: bus.stdout! }).once('line', (ligne) => fin(ligne.trim())),
