@@ -1,3 +1,4 @@
+import AxeBuilder from '@axe-core/playwright';
 import { expect, test, type Page } from '@playwright/test';
 import { entrerDansApplication } from './outils';
 import { chargerExemples } from './outils-liste';
@@ -172,4 +173,23 @@ test.describe('ma semaine', () => {
     expect(new Set(largeurs).size).toBe(1);
     expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(375);
   });
+
+  for (const theme of ['clair', 'sombre'] as const) {
+    test(`thème ${theme} : aucun défaut d’accessibilité grave, semaine avec une séance en retard`, async ({
+      page,
+    }) => {
+      test.setTimeout(90_000);
+      await page.addInitScript((t) => localStorage.setItem('dorven-theme', t), theme);
+      await page.clock.setFixedTime(new Date(2026, 11, 3, 10, 0, 0));
+      await entrerDansApplication(page);
+      await chargerExemples(page);
+      await page.getByTestId('nav-semaine').click();
+      await expect(page.getByTestId('semaine-retards')).toBeVisible();
+      const resultat = await new AxeBuilder({ page }).include('main').analyze();
+      const graves = resultat.violations
+        .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+        .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+      expect(graves).toEqual([]);
+    });
+  }
 });
