@@ -29,6 +29,20 @@ export interface LectureSemaine {
 /** Reads spaced by at least this much when commits arrive in a burst (examples being loaded). */
 const DELAI_RELECTURE_MS = 300;
 
+/** Never rejects: a failed read is a failed result. */
+async function lireTablesDuMode(
+  base: BaseFiches | undefined,
+  formation: boolean,
+): Promise<{ tables: TablesObjectif; echec: boolean }> {
+  try {
+    const lire = base?.lire ?? lireEnregistrements;
+    const lues = await Promise.all(TABLES_SEMAINE.map(async (t) => [t, await lire(t)] as const));
+    return { tables: tablesDuMode(Object.fromEntries(lues), formation), echec: false };
+  } catch {
+    return { tables: {}, echec: true };
+  }
+}
+
 export function useTablesSemaine(
   formation: boolean,
   tablesExternes: Readonly<Record<string, readonly Enregistrement[]>> | undefined,
@@ -51,27 +65,16 @@ export function useTablesSemaine(
   const relire = useCallback(async () => {
     if (externes) return;
     const numero = ++generation.current;
-    try {
-      const lire = base?.lire ?? lireEnregistrements;
-      const lues = await Promise.all(TABLES_SEMAINE.map(async (t) => [t, await lire(t)] as const));
-      if (numero === generation.current)
-        setLecture({ tables: tablesDuMode(Object.fromEntries(lues), formation), echec: false });
-    } catch {
-      if (numero === generation.current) setLecture({ tables: {}, echec: true });
-    }
+    const lue = await lireTablesDuMode(base, formation);
+    if (numero === generation.current) setLecture(lue);
   }, [externes, base, formation]);
 
   useEffect(() => {
     if (externes) return undefined;
     let actif = true;
     const numero = ++generation.current;
-    const lire = base?.lire ?? lireEnregistrements;
-    Promise.all(TABLES_SEMAINE.map(async (t) => [t, await lire(t)] as const)).then(
-      (lues) =>
-        actif &&
-        numero === generation.current &&
-        setLecture({ tables: tablesDuMode(Object.fromEntries(lues), formation), echec: false }),
-      () => actif && numero === generation.current && setLecture({ tables: {}, echec: true }),
+    void lireTablesDuMode(base, formation).then(
+      (lue) => actif && numero === generation.current && setLecture(lue),
     );
     return () => {
       actif = false;
