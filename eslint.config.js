@@ -60,6 +60,12 @@ const zones = [
   { target: './page/csv', from: './page/engine/base', message: 'Le CSV est pur : pas de base.' },
   // The objective's rules are plain functions over records: no screen, document, platform or storage code.
   { target: './page/objectif', from: './page', except: ['./definition', './objectif', './engine/dates.ts'] },
+  // The week's rules likewise, reading through the objective's register helpers.
+  {
+    target: './page/semaine',
+    from: './page',
+    except: ['./definition', './objectif', './semaine', './engine/dates.ts'],
+  },
   // Training rules, title texts and the help guide: plain functions over the definition; the title PDF only
   // borrows the type of a pdfmake definition.
   {
@@ -136,6 +142,16 @@ export default tseslint.config(
   {
     files: ['page/objectif/**/*.ts'],
     ignores: ['page/objectif/**/*.test.ts'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        { paths: ['dexie', 'react', 'react-dom'], patterns: ['**/screens/**', '**/engine/base*'] },
+      ],
+    },
+  },
+  {
+    files: ['page/semaine/**/*.ts'],
+    ignores: ['page/semaine/**/*.test.ts'],
     rules: {
       'no-restricted-imports': [
         'error',

@@ -31,6 +31,7 @@ test.describe('sur un téléphone', () => {
       'Budget révisions, cours et annales',
       'Tableau de bord',
       'Objectif Bac',
+      'Ma semaine',
       'Paramètres',
       'Équipe & Wi-Fi',
       'Audit SHA-256',

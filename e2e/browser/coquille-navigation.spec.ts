@@ -162,7 +162,15 @@ test.describe('sur ordinateur', () => {
     const titres = await barreLaterale(page)
       .getByRole('button')
       .evaluateAll((boutons) => boutons.map((b) => b.getAttribute('title')));
-    expect(titres).toEqual(['Accueil', 'Objectif Bac', ...NOMS, 'Formation', 'Aide', 'À propos']);
+    expect(titres).toEqual([
+      'Accueil',
+      'Objectif Bac',
+      'Ma semaine',
+      ...NOMS,
+      'Formation',
+      'Aide',
+      'À propos',
+    ]);
 
     await page.setViewportSize({ width: 800, height: 900 });
     await page.getByRole('button', { name: 'Menu principal' }).click();
@@ -170,6 +178,7 @@ test.describe('sur ordinateur', () => {
     await expect(menu.getByRole('button')).toHaveText([
       'Tableau de bord',
       'Objectif Bac',
+      'Ma semaine',
       ...NOMS,
       'Formation',
       'Aide interactive',

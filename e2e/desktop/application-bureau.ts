@@ -31,11 +31,12 @@ export class ApplicationBureau {
     readonly dossierPersonnel: string,
   ) {}
 
-  // The application inherits the driver's environment, so the home folder is set here.
-  static async demarrer(): Promise<ApplicationBureau> {
+  // The application inherits the driver's environment, so the home folder (and any variable a test adds,
+  // such as a private session bus) is set here.
+  static async demarrer(variables: NodeJS.ProcessEnv = {}): Promise<ApplicationBureau> {
     const dossierPersonnel = mkdtempSync(join(tmpdir(), 'dorven-bureau-'));
     const port = await portLibre();
-    const environnement: NodeJS.ProcessEnv = { ...process.env, HOME: dossierPersonnel };
+    const environnement: NodeJS.ProcessEnv = { ...process.env, ...variables, HOME: dossierPersonnel };
     for (const variable of ['XDG_DATA_HOME', 'XDG_CACHE_HOME', 'XDG_CONFIG_HOME', 'XDG_DOCUMENTS_DIR']) {
       delete environnement[variable];
     }

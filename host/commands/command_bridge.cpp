@@ -95,7 +95,26 @@ Result<json> revoquer_session_wifi(CommandArguments const& args, CommandContext&
     return answer(lan::revoquer_session_wifi(context.wifi, token.value()));
 }
 
-constexpr std::array<std::pair<std::string_view, Handler>, 8> commands{{
+// A reminder the desktop cannot show is dropped without a word: reminders are a convenience, and
+// the page has nothing to do about a missing notification service.
+Result<json> envoyer_rappel(CommandArguments const& args, CommandContext& context) {
+    Rappel rappel;
+    for (auto [nom, champ] : {std::pair{"cle", &rappel.cle}, std::pair{"titre", &rappel.titre},
+                              std::pair{"corps", &rappel.corps}, std::pair{"jour", &rappel.jour}}) {
+        auto texte = args.text(nom);
+        if (!texte)
+            return texte.failure();
+        *champ = std::move(texte.value());
+    }
+    auto verifie = verifier_rappel(std::move(rappel));
+    if (!verifie)
+        return verifie.failure();
+    if (context.notifier)
+        context.notifier(verifie.value());
+    return json(nullptr);
+}
+
+constexpr std::array<std::pair<std::string_view, Handler>, 9> commands{{
     {"enregistrer_fichier_local", enregistrer_fichier_local},
     {"ouvrir_url_externe", ouvrir_url_externe},
     {"demarrer_serveur_wifi", demarrer_serveur_wifi},
@@ -104,6 +123,7 @@ constexpr std::array<std::pair<std::string_view, Handler>, 8> commands{{
     {"maj_snapshot_wifi", maj_snapshot_wifi},
     {"tirer_mutations_wifi", tirer_mutations_wifi},
     {"revoquer_session_wifi", revoquer_session_wifi},
+    {"envoyer_rappel", envoyer_rappel},
 }};
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "assets/embedded_assets.hpp"
 #include "commands/file_commands.hpp"
+#include "commands/rappels.hpp"
 #include "core/result.hpp"
 #include "platform/environment.hpp"
 
@@ -16,12 +17,14 @@ class WifiRuntime;
 namespace dorven::commands {
 
 // What the commands receive besides their arguments: the one LAN server state of the process, the
-// embedded page the LAN server also serves, and the two outside effects file commands need.
+// embedded page the LAN server also serves, the two outside effects file commands need, and the
+// desktop notifications the shell sets up once the window exists.
 struct CommandContext {
     lan::WifiRuntime& wifi;
     assets::AssetTable const& assets;
     std::function<platform::UserFolders()> user_folders;
     ExternalOpener open;
+    Notificateur notifier = {};
 };
 
 // Runs one page-to-host command. `arguments_json` is the JSON text of the argument object. Each

@@ -6,6 +6,7 @@
 #include "platform/rendering_choice.hpp"
 #include "shell/bridge_channel.hpp"
 #include "shell/main_window.hpp"
+#include "shell/notifications.hpp"
 #include "shell/scheme_handler.hpp"
 #include "shell/web_storage.hpp"
 
@@ -41,8 +42,14 @@ Status run_shell(commands::ApplicationContext const& context,
     auto content = platform::adopt(webkit_user_content_manager_new());
     install_command_bridge(content.get(), command_context);
 
-    create_main_window(context, rendering, web_context.get(), content.get());
+    auto const window = create_main_window(context, rendering, web_context.get(), content.get());
+    Notifications notifications{context.identity.identifier, GTK_WINDOW(window.window),
+                                window.view};
+    command_context.notifier = [&notifications](commands::Rappel const& rappel) {
+        notifications.show(rappel);
+    };
     gtk_main();
+    command_context.notifier = nullptr;
     return success();
 }
 

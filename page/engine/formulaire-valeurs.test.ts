@@ -161,7 +161,25 @@ describe('reference lists', () => {
 
   it('suggests the display labels of the target records, each once, blanks left out', () => {
     const enregistrements = [...M1.exemples, { code_matiere: 'MAT-BAC-001' }, { id: '' }];
-    expect(suggestionsReference(enregistrements)).toEqual(['MAT-BAC-001', 'MAT-BAC-002', 'MAT-BAC-003']);
+    expect(suggestionsReference(enregistrements).map((s) => s.valeur)).toEqual([
+      'MAT-BAC-001',
+      'MAT-BAC-002',
+      'MAT-BAC-003',
+    ]);
+  });
+
+  it('names each suggested subject beside its code, the code staying the value', () => {
+    const enregistrements = [
+      { code_matiere: 'MAT-BAC-001', matiere_serie: '' },
+      ...M1.exemples,
+      { code_matiere: 'MAT-BAC-009', matiere_serie: 'MAT-BAC-009' },
+    ];
+    expect(suggestionsReference(enregistrements, 'matieres_programme')).toEqual([
+      { valeur: 'MAT-BAC-001', nom: 'Mathématiques — Analyse, Nombres complexes & Probabilités' },
+      { valeur: 'MAT-BAC-002', nom: 'Sciences Physiques et Chimie' },
+      { valeur: 'MAT-BAC-003', nom: 'SVT — Génétique, Immunologie et Géologie' },
+      { valeur: 'MAT-BAC-009', nom: '' },
+    ]);
   });
 
   it('keeps the records of the mode, most recently modified first, equal times in stored order', () => {

@@ -130,14 +130,37 @@ export function tablesReferencees(module: DefinitionModule): string[] {
   return tables;
 }
 
-/** Suggestions of a reference field: the display labels of the target's records, each once. */
-export function suggestionsReference(enregistrements: readonly ValeursEnregistrement[]): string[] {
-  const vus = new Set<string>();
+export interface SuggestionReference {
+  /** What the field stores: the record's display label (a subject's code). */
+  readonly valeur: string;
+  /** What the record is called (a subject's name), shown beside the value; empty when unknown. */
+  readonly nom: string;
+}
+
+/** The field naming a record of the table: its second list column, when that is a text field. */
+function champNom(table: string | undefined): string | undefined {
+  const module = table === undefined ? undefined : moduleParTable(table);
+  const cle = module?.colonnes[1];
+  return module?.champs.find((c) => c.cle === cle && c.type === 'texte')?.cle;
+}
+
+/**
+ * Suggestions of a reference field: the display labels of the target's records, each once, with the name of
+ * the record that holds it (the most recently listed one when several share a label).
+ */
+export function suggestionsReference(
+  enregistrements: readonly ValeursEnregistrement[],
+  table?: string,
+): SuggestionReference[] {
+  const cleNom = champNom(table);
+  const parValeur = new Map<string, string>();
   for (const enregistrement of enregistrements) {
-    const libelle = libelleEnregistrement(enregistrement);
-    if (libelle !== '') vus.add(libelle);
+    const valeur = libelleEnregistrement(enregistrement);
+    if (valeur === '') continue;
+    const nom = cleNom === undefined ? '' : String(enregistrement[cleNom] ?? '').trim();
+    if (!parValeur.has(valeur) || (parValeur.get(valeur) === '' && nom !== '')) parValeur.set(valeur, nom);
   }
-  return [...vus];
+  return [...parValeur].map(([valeur, nom]) => ({ valeur, nom: nom === valeur ? '' : nom }));
 }
 
 interface OrdreDuMode {

@@ -106,3 +106,17 @@ export async function revoquerSessionWifi(token: string): Promise<{ ok: true }> 
   if (hotePresent()) await invoquerHote('revoquer_session_wifi', { token });
   return { ok: true };
 }
+
+export interface RappelBureau {
+  readonly cle: string;
+  readonly titre: string;
+  readonly corps: string;
+  /** "AAAA-MM-JJ": the day "Ma semaine" opens on when the notification is clicked. */
+  readonly jour: string;
+}
+
+/** Shows a desktop notification; without a host there is nowhere to show it, and nothing happens. */
+export async function envoyerRappel(rappel: RappelBureau): Promise<void> {
+  if (!hotePresent()) return;
+  await invoquerHote('envoyer_rappel', { ...rappel });
+}

@@ -151,3 +151,59 @@ TEST_F(CommandBridge, LanCommandsAnswerJsonTextsOrNull) {
 
 } // namespace
 } // namespace dorven::commands
+
+namespace dorven::commands {
+namespace {
+
+json rappel(json const& changes = json::object()) {
+    json valeurs = {{"cle", "seance-s1-2026-12-15-960"},
+                    {"titre", "Séance à 16h : Physique"},
+                    {"corps", "Fiche de synthèse · 1 h 30"},
+                    {"jour", "2026-12-15"}};
+    valeurs.update(changes);
+    return valeurs;
+}
+
+TEST_F(CommandBridge, AReminderReachesTheDesktopNotifierAsSent) {
+    std::vector<Rappel> montres;
+    context.notifier = [&montres](Rappel const& r) { montres.push_back(r); };
+    auto const answer = call("envoyer_rappel", rappel());
+    ASSERT_TRUE(answer.ok()) << answer.error();
+    EXPECT_EQ(answer.value(), json(nullptr));
+    ASSERT_EQ(montres.size(), 1U);
+    EXPECT_EQ(montres[0].cle, "seance-s1-2026-12-15-960");
+    EXPECT_EQ(montres[0].titre, "Séance à 16h : Physique");
+    EXPECT_EQ(montres[0].corps, "Fiche de synthèse · 1 h 30");
+    EXPECT_EQ(montres[0].jour, "2026-12-15");
+}
+
+TEST_F(CommandBridge, AReminderWithoutANotificationServiceIsDroppedQuietly) {
+    auto const answer = call("envoyer_rappel", rappel());
+    ASSERT_TRUE(answer.ok()) << answer.error();
+}
+
+TEST_F(CommandBridge, AMalformedReminderIsRefusedAndNeverShown) {
+    std::vector<Rappel> montres;
+    context.notifier = [&montres](Rappel const& r) { montres.push_back(r); };
+    Refusal const cases[] = {
+        {"envoyer_rappel", rappel({{"jour", "2026-12-15'); alert(1); ('"}}),
+         "Rappel refusé : jour attendu au format AAAA-MM-JJ."},
+        {"envoyer_rappel", rappel({{"jour", "15/12/2026"}}),
+         "Rappel refusé : jour attendu au format AAAA-MM-JJ."},
+        {"envoyer_rappel", rappel({{"titre", ""}}), "Rappel refusé : titre vide ou trop long."},
+        {"envoyer_rappel", rappel({{"cle", ""}}), "Rappel refusé : identifiant vide ou trop long."},
+        {"envoyer_rappel", rappel({{"corps", std::string(rappel_max_corps + 1, 'a')}}),
+         "Rappel refusé : texte trop long."},
+        {"envoyer_rappel", rappel({{"jour", 20261215}}),
+         "Commande envoyer_rappel : argument « jour » invalide (texte attendu)"},
+    };
+    for (auto const& [command, arguments, message] : cases) {
+        auto const answer = call(command, arguments);
+        ASSERT_FALSE(answer.ok()) << arguments;
+        EXPECT_EQ(answer.error(), message);
+    }
+    EXPECT_TRUE(montres.empty());
+}
+
+} // namespace
+} // namespace dorven::commands

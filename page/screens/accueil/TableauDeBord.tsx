@@ -7,6 +7,7 @@ import type { Structure } from '../../engine/structure';
 import { Icone } from '../commun/Icone';
 import { ResumeObjectif } from '../objectif/ResumeObjectif';
 import type { TablesRecues } from '../objectif/use-tables-objectif';
+import { CarteSemaine } from '../semaine/CarteSemaine';
 
 interface Props {
   readonly structure: Structure;
@@ -19,6 +20,8 @@ interface Props {
   onOuvrirModule(id: string): void;
   /** Present when the objective screen is part of the build. */
   onOuvrirObjectif?(): void;
+  /** Present when "Ma semaine" is part of the build. */
+  onOuvrirSemaine?(): void;
   /** Present when the help screen is part of the build. */
   onOuvrirAide?(): void;
   recompter(): void;
@@ -32,6 +35,7 @@ export function TableauDeBord({
   comptes,
   onOuvrirModule,
   onOuvrirObjectif,
+  onOuvrirSemaine,
   onOuvrirAide,
   recompter,
   tablesExternes,
@@ -106,6 +110,9 @@ export function TableauDeBord({
       </div>
       {onOuvrirObjectif && (
         <ResumeObjectif actualisation={comptes} tablesExternes={tablesExternes} onOuvrir={onOuvrirObjectif} />
+      )}
+      {onOuvrirSemaine && (
+        <CarteSemaine actualisation={comptes} tablesExternes={tablesExternes} onOuvrir={onOuvrirSemaine} />
       )}
       <h3 className="dorven-accueil-sous-titre">Accès rapide aux cinq modules</h3>
       <div className="dorven-accueil-modules">

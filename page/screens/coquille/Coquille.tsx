@@ -34,12 +34,15 @@ import { barreBasVisible } from './navigation';
 import { retourDepuisBouton, surveillerPressions } from './retour';
 import { enregistrerTheme, lireTheme, themeOppose, type Theme } from './theme';
 import { useNavigation } from './use-navigation';
+import { ecouterOuvertureSemaine } from '../semaine/ouverture-semaine';
+import { useRappelsBureau } from '../semaine/use-rappels-bureau';
 
 /** Screens whose content this build has; the others get no way in. */
 // Screens other than the dashboard are fetched after unlocking, which keeps the start-up script small.
 const EcranModule = ecranDiffere(() => import('../module/EcranModule').then((m) => m.EcranModule));
 const EcranEquipe = ecranDiffere(() => import('../equipe/EcranEquipe').then((m) => m.EcranEquipe));
 const EcranObjectif = ecranDiffere(() => import('../objectif/EcranObjectif').then((m) => m.EcranObjectif));
+const EcranSemaine = ecranDiffere(() => import('../semaine/EcranSemaine').then((m) => m.EcranSemaine));
 const EcranParametres = ecranDiffere(() =>
   import('../parametres/EcranParametres').then((m) => m.EcranParametres),
 );
@@ -52,6 +55,7 @@ const ECRANS_DIFFERES = [
   EcranModule,
   EcranEquipe,
   EcranObjectif,
+  EcranSemaine,
   EcranParametres,
   EcranFormation,
   EcranAide,
@@ -62,6 +66,7 @@ const DISPONIBLES: ReadonlySet<Ecran> = new Set<Ecran>([
   'accueil',
   'module',
   'objectif',
+  'semaine',
   'parametres',
   'equipe',
   'journal',
@@ -112,6 +117,8 @@ export function Coquille(props: Props) {
   const { etat } = nav;
   const [barreRepliee, setBarreRepliee] = useState(false);
   const [modeFormation, setModeFormation] = useState(false);
+  // The day a clicked desktop reminder asks "Ma semaine" to show.
+  const [jourSemaine, setJourSemaine] = useState<string | undefined>();
 
   // Signing in brings the account's own theme and form metrics; the metrics follow the device class too.
   useEffect(() => onTheme(lireTheme(compte.id)), [compte.id, onTheme]);
@@ -144,6 +151,16 @@ export function Coquille(props: Props) {
   };
 
   useEffect(() => surveillerPressions(), []);
+  const { ouvrirEcran } = nav;
+  useEffect(
+    () =>
+      ecouterOuvertureSemaine((jour) => {
+        setJourSemaine(jour);
+        ouvrirEcran('semaine');
+      }),
+    [ouvrirEcran],
+  );
+  useRappelsBureau({ actif: proprietaire && !modeFormation, actualisation: comptes });
   useEffect(() => {
     // Fetched once the dashboard is up, so that the first opening of each screen shows it at once; a failed
     // fetch is retried when the screen is opened.
@@ -226,6 +243,24 @@ export function Coquille(props: Props) {
         return <EcranJournal droits={droits} />;
       case 'objectif':
         return <EcranObjectif tablesExternes={tablesExternes} />;
+      case 'semaine':
+        return (
+          <EcranSemaine
+            utilisateur={compte.identifiant}
+            droits={droits}
+            formation={modeFormation}
+            jourDemande={jourSemaine}
+            tablesExternes={tablesExternes}
+            envoyeur={collaborateur?.envoyeur}
+            baseFormation={collaborateur?.baseFormation}
+            actualisation={changementsAppliques}
+            onDonneesModifiees={() => {
+              recompter();
+              if (proprietaire) void tirerEtAppliquerMutations();
+            }}
+            onPlanifier={() => nav.ouvrirModule('module2')}
+          />
+        );
       case 'equipe':
         return <EcranEquipe session={session} structure={structure} recompter={recompter} />;
       case 'formation':
@@ -254,6 +289,10 @@ export function Coquille(props: Props) {
             comptes={comptes}
             onOuvrirModule={nav.ouvrirModule}
             onOuvrirObjectif={() => nav.ouvrirEcran('objectif')}
+            onOuvrirSemaine={() => {
+              setJourSemaine(undefined);
+              nav.ouvrirEcran('semaine');
+            }}
             onOuvrirAide={() => nav.ouvrirEcran('aide')}
             tablesExternes={tablesExternes}
             recompter={recompter}

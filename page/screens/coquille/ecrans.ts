@@ -2,7 +2,16 @@
 import type { DroitsRole } from '../../engine/droits';
 
 export type Ecran =
-  'accueil' | 'module' | 'objectif' | 'parametres' | 'equipe' | 'journal' | 'formation' | 'aide' | 'apropos';
+  | 'accueil'
+  | 'module'
+  | 'objectif'
+  | 'semaine'
+  | 'parametres'
+  | 'equipe'
+  | 'journal'
+  | 'formation'
+  | 'aide'
+  | 'apropos';
 
 export interface ReglageEcran {
   readonly titreDefaut: string;
@@ -17,6 +26,7 @@ export const ECRANS: Readonly<Record<Ecran, ReglageEcran>> = {
   accueil: { titreDefaut: 'Tableau de bord', barreContextuelle: false, barreBas: true, boutonAccueil: false },
   module: { titreDefaut: 'Module métier', barreContextuelle: false, barreBas: true, boutonAccueil: true },
   objectif: { titreDefaut: 'Objectif Bac', barreContextuelle: true, barreBas: false, boutonAccueil: true },
+  semaine: { titreDefaut: 'Ma semaine', barreContextuelle: true, barreBas: false, boutonAccueil: true },
   parametres: {
     titreDefaut: 'Paramètres',
     barreContextuelle: true,

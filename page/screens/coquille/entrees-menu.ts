@@ -84,10 +84,11 @@ function entreeVerrouiller(ctx: ContexteMenus, libelle: string): Entree {
 
 const ACCUEIL: readonly [Ecran, string, string] = ['accueil', 'Tableau de bord', 'accueil'];
 const OBJECTIF: readonly [Ecran, string, string] = ['objectif', 'Objectif Bac', 'diplome'];
+const SEMAINE: readonly [Ecran, string, string] = ['semaine', 'Ma semaine', 'horloge'];
 
 export function sectionsMenuModules(ctx: ContexteMenus): SectionMenu[] {
   const sections: SectionMenu[] = [
-    { titre: 'Navigation', entrees: entreesEcrans(ctx, [ACCUEIL, OBJECTIF]) },
+    { titre: 'Navigation', entrees: entreesEcrans(ctx, [ACCUEIL, OBJECTIF, SEMAINE]) },
     { titre: 'Modules métier', entrees: ctx.modules.map((m) => entreeModule(ctx, m)) },
     {
       titre: 'Administration & Outils',
@@ -116,6 +117,7 @@ export function sectionsMenuPlus(ctx: ContexteMenus): SectionMenu[] {
       entrees: entreesEcrans(ctx, [
         ACCUEIL,
         OBJECTIF,
+        SEMAINE,
         ['parametres', 'Paramètres', 'parametres'],
         ['equipe', 'Équipe & Wi-Fi', 'equipe'],
         ['journal', 'Audit SHA-256', 'journal'],
@@ -131,7 +133,7 @@ export function sectionsMenuPlus(ctx: ContexteMenus): SectionMenu[] {
 
 export function entreesBarreLaterale(ctx: ContexteMenus): Entree[] {
   return [
-    ...entreesEcrans(ctx, [['accueil', 'Accueil', 'accueil'], OBJECTIF]),
+    ...entreesEcrans(ctx, [['accueil', 'Accueil', 'accueil'], OBJECTIF, SEMAINE]),
     ...ctx.modules.map((m) => entreeModule(ctx, m)),
     ...entreesEcrans(ctx, [
       ['equipe', 'Équipe', 'equipe'],

@@ -3,7 +3,7 @@ import type { DefinitionModule } from '../../definition';
 import type { BaseFiches } from '../../engine/base-memoire';
 import { ecrivainFiches } from '../../engine/base/dependances-ecriture';
 import { droitsRole } from '../../engine/droits';
-import { suggestionsReference } from '../../engine/formulaire-valeurs';
+import { suggestionsReference, type SuggestionReference } from '../../engine/formulaire-valeurs';
 import type { EnvoyeurMutation } from '../../engine/stockage-fiche';
 import type { Structure } from '../../engine/structure';
 import type { Enregistrement } from '../../engine/types';
@@ -124,9 +124,9 @@ function ModuleCourant(props: ProprietesEcranModule) {
   });
 
   const suggestions = useMemo(() => {
-    const parTable: Record<string, string[]> = {};
+    const parTable: Record<string, SuggestionReference[]> = {};
     for (const [table, liste] of Object.entries(donnees.references))
-      parTable[table] = suggestionsReference(liste);
+      parTable[table] = suggestionsReference(liste, table);
     return parTable;
   }, [donnees.references]);
   // The sheet follows the stored record when the records are reloaded (a collaborator's tables change).

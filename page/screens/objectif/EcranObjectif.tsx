@@ -9,6 +9,7 @@ import { CarteMoyenne } from './CarteMoyenne';
 import { CourbeMatiere } from './CourbeMatiere';
 import { exporterCalendrier } from './exporter-calendrier';
 import { NotesNecessaires } from './NotesNecessaires';
+import { ProchainDevoir } from './ProchainDevoir';
 import { TableauMatieres } from './TableauMatieres';
 import { useTablesObjectif, type TablesRecues } from './use-tables-objectif';
 
@@ -104,6 +105,12 @@ export function EcranObjectif({ tablesExternes }: Props) {
           )}
           <h3 className="dorven-objectif-section">Notes nécessaires</h3>
           <NotesNecessaires bilan={bilan} />
+          {bilan.matieres.length > 0 && (
+            <>
+              <h3 className="dorven-objectif-section">Au prochain devoir</h3>
+              <ProchainDevoir matieres={bilan.matieres} />
+            </>
+          )}
           {bilan.matieres.length > 0 && (
             <>
               <h3 className="dorven-objectif-section">Progression par matière</h3>

@@ -4,6 +4,7 @@ import { enregistrerStructure } from '../../engine/base/structure-stockee';
 import { SectionSauvegarde, type SessionProprietaire } from '../securite';
 import { FormulaireIdentite } from './FormulaireIdentite';
 import { SectionAffichage } from './SectionAffichage';
+import { SectionRappels } from '../semaine/SectionRappels';
 
 interface Props {
   readonly session: SessionProprietaire;
@@ -23,6 +24,7 @@ const SECTIONS = [
   ['param-visuels', 'Visuels A4'],
   ['param-orientation', 'Orientation'],
   ['parametres-affichage', 'Affichage'],
+  ['parametres-rappels', 'Rappels'],
 ] as const;
 
 /** The owner's settings: the organisation identity, form display, backups and example data. */
@@ -95,6 +97,7 @@ export function EcranParametres({ session, structure, telephone, onStructure, re
           />
         }
       />
+      <SectionRappels />
     </div>
   );
 }

@@ -1,7 +1,7 @@
 import { useId, type FormEvent } from 'react';
 import { moduleParTable } from '../../../definition';
 import type { DefinitionChamp, DefinitionModule } from '../../../definition';
-import type { ValeursFormulaire } from '../../../engine/formulaire-valeurs';
+import type { SuggestionReference, ValeursFormulaire } from '../../../engine/formulaire-valeurs';
 import { champsAffiches } from '../../../engine/formulaire-valeurs';
 import { presenterChamp } from '../../../engine/presentation-champ';
 import { ChampFormulaire } from './ChampFormulaire';
@@ -17,7 +17,7 @@ interface Props {
   devise: string;
   peutEcrire: boolean;
   occupe: boolean;
-  suggestions: Readonly<Record<string, readonly string[]>>;
+  suggestions: Readonly<Record<string, readonly SuggestionReference[]>>;
   onChanger(cle: string, valeur: unknown): void;
   onEnregistrer(): void;
   onAnnuler(): void;
@@ -84,8 +84,8 @@ export function Formulaire(props: Props) {
         .filter((champ) => champ.type === 'reference' && champ.reference && moduleParTable(champ.reference))
         .map((champ) => (
           <datalist key={champ.cle} id={`suggestions-${champ.cle}`}>
-            {(suggestions[champ.reference ?? ''] ?? []).map((libelle) => (
-              <option key={libelle} value={libelle} />
+            {(suggestions[champ.reference ?? ''] ?? []).map(({ valeur, nom }) => (
+              <option key={valeur} value={valeur} label={nom || undefined} />
             ))}
           </datalist>
         ))}
