@@ -1,15 +1,15 @@
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import configuration from '../eslint.config.js';
-import { cheminsAbsents } from './check-lint-zones.mjs';
+import config from '../eslint.config.js';
+import { missingPaths } from './check-lint-zones.mjs';
 
-const racine = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const zones = (...liste) => [{ rules: { 'import-x/no-restricted-paths': ['error', { zones: liste }] } }];
+const rootDir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const zones = (...list) => [{ rules: { 'import-x/no-restricted-paths': ['error', { zones: list }] } }];
 
-describe('the lint configuration names only paths that exist', () => {
-  it('holds for the configuration in use', () => {
-    expect(cheminsAbsents(configuration, racine)).toEqual([]);
+describe('the lint config names only paths that exist', () => {
+  it('holds for the config in use', () => {
+    expect(missingPaths(config, rootDir)).toEqual([]);
   });
 
   it.each([
@@ -31,6 +31,6 @@ describe('the lint configuration names only paths that exist', () => {
     ],
     ['the files of a block', [{ files: ['page/entrainement/**/*.ts'], rules: {} }], 'page/entrainement'],
   ])('reports a renamed folder named by %s', (_cas, config, absent) => {
-    expect(cheminsAbsents(config, racine)).toEqual([absent]);
+    expect(missingPaths(config, rootDir)).toEqual([absent]);
   });
 });
