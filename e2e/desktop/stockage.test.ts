@@ -53,4 +53,17 @@ describe("le stockage de l'application de bureau", () => {
       await second.fermer();
     }
   });
+
+  it('se laisse capturer par WebDriver au lancement suivant, avec le même dossier personnel', async () => {
+    for (const lancement of ['premier', 'second']) {
+      const session = await application.lancer();
+      try {
+        const png = await session.capture();
+        expect(png.subarray(1, 4).toString('latin1'), lancement).toBe('PNG');
+        expect(png.length, lancement).toBeGreaterThan(1000);
+      } finally {
+        await session.fermer();
+      }
+    }
+  }, 240_000);
 });
