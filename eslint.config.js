@@ -23,9 +23,10 @@ const zones = [
     message: 'platform est une feuille : elle n’importe rien d’autre de la page.',
   },
   {
+    // The readers of outside values are shared with the engine's database code.
     target: './page/engine',
     from: './page',
-    except: ['./engine', './definition'],
+    except: ['./engine', './definition', './platform/lecture-externe.ts'],
     message: 'Le moteur n’importe que la définition.',
   },
   {

@@ -42,6 +42,7 @@ import { lireMutationWifi, statutWifiParDefaut, type StatutWifi } from '../platf
 import { lienInvitation, normaliserInvitations, type Invitation } from './invitations';
 import { normaliserConflits, type Conflit } from './paquet-sync';
 import { construireSnapshot } from './snapshot';
+import { texteErreur } from '../platform/lecture-externe';
 
 export const PERIODE_TIRAGE_MS = 2000;
 /** A change whose write keeps failing is set aside after this many attempts instead of blocking the rest. */
@@ -93,10 +94,6 @@ export function etatSynchro(): EtatSynchro {
 
 export function partageActif(): boolean {
   return etat.statut.actif && hotePresent();
-}
-
-function texteErreur(erreur: unknown): string {
-  return erreur instanceof Error ? erreur.message : String(erreur);
 }
 
 function maintenant(): Date {
