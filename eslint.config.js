@@ -7,7 +7,8 @@ import tseslint from 'typescript-eslint';
 
 // Folder boundaries: dependencies point one way, from the screens down to the definition. `platform` is the
 // seam to the outside and stays a leaf. The backup saves its file through the documents' saving path, so
-// `security` sits above `documents`; team and training build on both.
+// `security` sits above `documents`; team and formation build on both. Every path named here must exist:
+// `scripts/check-lint-zones.mjs` checks that and plants one violation per guard.
 const zones = [
   {
     target: './page/definition',
@@ -22,23 +23,30 @@ const zones = [
     message: 'platform est une feuille : elle n’importe rien d’autre de la page.',
   },
   {
+    // The readers of outside values are shared with the engine's database code.
     target: './page/engine',
     from: './page',
-    except: ['./engine', './definition'],
+    except: ['./engine', './definition', './platform/lecture-externe.ts'],
     message: 'Le moteur n’importe que la définition.',
   },
   {
+    // The pure rules receive the database as arguments; only `engine/base/` wires them to Dexie.
+    target: './page/engine/*.{ts,tsx}',
+    from: './page/engine/base',
+    message: 'Les règles du moteur sont pures : la base (engine/base/) leur est passée en argument.',
+  },
+  {
     target: './page/documents',
-    from: ['./page/security', './page/team', './page/training', './page/screens'],
+    from: ['./page/security', './page/team', './page/formation', './page/screens'],
     message: 'documents n’importe que engine, definition et platform.',
   },
   {
     target: './page/security',
-    from: ['./page/team', './page/training', './page/screens'],
-    message: 'security n’importe ni team, ni training, ni les écrans.',
+    from: ['./page/team', './page/formation', './page/screens'],
+    message: 'security n’importe ni team, ni formation, ni les écrans.',
   },
   { target: './page/team', from: './page/screens', message: 'Rien sous les écrans n’importe un écran.' },
-  { target: './page/training', from: './page/screens', message: 'Rien sous les écrans n’importe un écran.' },
+  { target: './page/formation', from: './page/screens', message: 'Rien sous les écrans n’importe un écran.' },
   {
     // The shell shows the other screens; what they share lives in `screens/commun/`.
     target: [
@@ -100,7 +108,8 @@ export default tseslint.config(
       '@typescript-eslint/consistent-type-imports': 'error',
       '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_', varsIgnorePattern: '^_' }],
       'import-x/no-restricted-paths': ['error', { zones }],
-      'import-x/no-cycle': 'error',
+      // Type-only loops count too: they tie two files' designs together just as value imports do.
+      'import-x/no-cycle': ['error', { includeTypes: true }],
       'no-restricted-syntax': [
         'error',
         { selector: 'ExportDefaultDeclaration', message: 'Exports nommés uniquement.' },

@@ -32,6 +32,8 @@ echo "== checks"
 check clang-format bash -c "git ls-files -co --exclude-standard 'host/*.cpp' 'host/*.hpp' | xargs -r clang-format --dry-run -Werror"
 check prettier npx prettier --check .
 check eslint npx eslint .
+check lint-zones node scripts/check-lint-zones.mjs
+check host-includes node scripts/check-host-includes.mjs build
 check tsc npx tsc --noEmit -p tsconfig.json
 check clang-tidy bash scripts/clang-tidy.sh build
 check paquet bash packaging/verifier-paquet.sh build

@@ -4,7 +4,8 @@
 // The closing line must never read green when a suite did not really run. Besides its failed tests, a
 // suite counts one failure for each of these: no report, a runner that exited non-zero, a test file whose
 // set-up or tear-down failed, an error outside any test, a test that CTest could not run (a missing test
-// executable), and no test run at all. Skipped tests are printed per suite; the tree has none on purpose.
+// executable), and no test run at all. Skipped tests (a GoogleTest `GTEST_SKIP`, a Vitest or Playwright skip) are
+// printed per suite as skips.
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -36,9 +37,13 @@ export function summariseJunit(xml, name, status) {
     const body = c[2] ?? '';
     if (/<(failure|error)\b/.test(body)) failed++;
     else if (/status="notrun"/.test(c[0])) {
-      // A test CTest could not start is a failure (a missing executable drops all its tests), not a skip.
-      const testName = /name="([^"]*)"/.exec(c[0])?.[1] ?? '?';
-      problems.push(`not run: ${testName}`);
+      // CTest writes "notrun" both for a test that skipped itself (GoogleTest prints "[  SKIPPED ]", which
+      // the discovered tests' skip expression matches) and for one it could not start, such as a missing
+      // executable, whose tests would otherwise vanish from the count. Only the first is a skip.
+      const reason = /<skipped\b[^>]*\bmessage="([^"]*)"/.exec(body)?.[1] ?? '';
+      if (reason === 'SKIP_REGULAR_EXPRESSION_MATCHED' || reason.startsWith('SKIP_RETURN_CODE=')) skipped++;
+      else
+        problems.push(`not run: ${/name="([^"]*)"/.exec(c[0])?.[1] ?? '?'}${reason ? ` (${reason})` : ''}`);
     } else if (/<skipped\b/.test(body) || /status="disabled"/.test(c[0])) skipped++;
   }
   const passed = cases.length - failed - skipped - problems.length;

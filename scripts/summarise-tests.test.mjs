@@ -74,12 +74,40 @@ describe('the closing line counts a suite that did not really run as failed', ()
       1,
       1,
     ],
+    [
+      'an executable CTest cannot find',
+      '<testcase name="Lan.Route" classname="Lan.Route" time="0" status="notrun">\n' +
+        '<skipped message="Unable to find executable"/>\n' +
+        '<system-out>Unable to find executable: /b/host/tests/dorven_lan_tests</system-out></testcase>',
+      8,
+      0,
+      1,
+    ],
     ['a failing test', '<testcase name="A.Fails" status="fail"><failure message="x"/></testcase>', 8, 0, 1],
     ['ctest failing with every test passed', '<testcase name="A.Runs" status="run"/>', 8, 1, 1],
     ['an empty run', '<testsuite tests="0"></testsuite>', 0, 0, 1],
     ['a clean run', '<testcase name="A.Runs" status="run"/><testcase name="B.Runs" status="run"/>', 0, 2, 0],
   ])('ctest: %s', (_case, xml, status, passed, failed) => {
     expect(summariseJunit(xml, 'host', status)).toMatchObject({ passed, failed });
+  });
+
+  // As CTest writes them: GoogleTest's "[  SKIPPED ]" matched by the discovered tests' skip expression, and a
+  // skip return code.
+  it.each([
+    [
+      'a GTEST_SKIP',
+      '<testcase name="Reseau.SansInterface" classname="Reseau.SansInterface" time="0.01" status="notrun">\n' +
+        '<skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>\n' +
+        '<system-out>[  SKIPPED ] Reseau.SansInterface</system-out></testcase>' +
+        '<testcase name="A.Runs" status="run"/>',
+    ],
+    [
+      'a skip return code',
+      '<testcase name="B.Code" status="notrun"><skipped message="SKIP_RETURN_CODE=77"/></testcase>' +
+        '<testcase name="A.Runs" status="run"/>',
+    ],
+  ])('ctest: %s is a skip, not a failure', (_case, xml) => {
+    expect(summariseJunit(xml, 'host', 0)).toMatchObject({ passed: 1, failed: 0, skipped: 1, problems: [] });
   });
 
   it.each([

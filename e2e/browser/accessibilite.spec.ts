@@ -8,12 +8,28 @@ import { chargerExemples, lignes } from './outils-liste';
 
 interface Ecran {
   readonly nom: string;
+  /** Opens the screen and waits until it shows its content, lazy parts included. */
   ouvrir(page: Page): Promise<void>;
 }
 
+const montre = (page: Page, testId: string) => expect(page.getByTestId(testId)).toBeVisible();
+
 const ECRANS: readonly Ecran[] = [
-  { nom: 'accueil', ouvrir: (page) => page.getByTestId('nav-accueil').click() },
-  { nom: 'liste', ouvrir: (page) => page.getByTestId('nav-module3').click() },
+  {
+    nom: 'accueil',
+    ouvrir: async (page) => {
+      await page.getByTestId('nav-accueil').click();
+      await montre(page, 'accueil-module1');
+    },
+  },
+  {
+    nom: 'liste',
+    ouvrir: async (page) => {
+      await page.getByTestId('nav-module3').click();
+      await montre(page, 'ecran-module-module3');
+      await expect(lignes(page).first()).toBeVisible();
+    },
+  },
   {
     nom: 'formulaire',
     ouvrir: async (page) => {
@@ -29,14 +45,50 @@ const ECRANS: readonly Ecran[] = [
       await expect(page.getByRole('heading', { name: /^Fiche / })).toBeVisible();
     },
   },
-  { nom: 'objectif', ouvrir: (page) => page.getByTestId('nav-objectif').click() },
-  { nom: 'equipe', ouvrir: (page) => page.getByTestId('nav-equipe').click() },
-  { nom: 'journal', ouvrir: (page) => page.getByTestId('nav-journal').click() },
+  {
+    nom: 'objectif',
+    ouvrir: async (page) => {
+      await page.getByTestId('nav-objectif').click();
+      await montre(page, 'ecran-objectif');
+    },
+  },
+  {
+    nom: 'equipe',
+    ouvrir: async (page) => {
+      await page.getByTestId('nav-equipe').click();
+      await montre(page, 'ecran-equipe');
+    },
+  },
+  {
+    nom: 'journal',
+    ouvrir: async (page) => {
+      await page.getByTestId('nav-journal').click();
+      await montre(page, 'ecran-journal');
+    },
+  },
   {
     nom: 'parametres',
-    ouvrir: (page) => page.getByRole('button', { name: 'Paramètres', exact: true }).click(),
+    ouvrir: async (page) => {
+      await page.getByRole('button', { name: 'Paramètres', exact: true }).click();
+      // The documents' cards are fetched on first use.
+      await montre(page, 'bloc-orientation-parametres');
+    },
   },
 ];
+
+/** Colours are measured once no finite animation or transition is still running. */
+async function transitionsFinies(page: Page): Promise<void> {
+  await expect
+    .poll(() =>
+      page.evaluate(
+        () =>
+          document
+            .getAnimations()
+            .filter((a) => a.playState === 'running' && a.effect?.getTiming().iterations !== Infinity).length,
+      ),
+    )
+    .toBe(0);
+}
 
 async function violationsGraves(page: Page): Promise<string[]> {
   const resultat = await new AxeBuilder({ page }).analyze();
@@ -54,8 +106,9 @@ for (const theme of ['clair', 'sombre'] as const) {
     await chargerExemples(page);
     for (const ecran of ECRANS) {
       await ecran.ouvrir(page);
-      // Let the screen's lazy part and its transitions settle before measuring colours.
-      await page.waitForTimeout(300);
+      // The theme measured is the one asked for, on every screen.
+      await expect(page.locator('html')).toHaveAttribute('data-theme', theme);
+      await transitionsFinies(page);
       expect(await violationsGraves(page), `${theme} — ${ecran.nom}`).toEqual([]);
     }
   });

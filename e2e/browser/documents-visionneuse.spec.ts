@@ -85,7 +85,11 @@ test('le zoom reste entre 20 % et 200 %, « + » fige le zoom, « Largeur » ré
   await page.getByTestId('doc-zoom-plus').click();
   const manuel = await pct.textContent();
   await page.setViewportSize({ width: 700, height: 800 });
-  await page.waitForTimeout(200);
+  // The resize has reached the page and two frames have passed: any refit it caused has been drawn.
+  await page.waitForFunction(() => window.innerWidth === 700);
+  await page.evaluate(
+    () => new Promise((fin) => requestAnimationFrame(() => requestAnimationFrame(() => fin(null)))),
+  );
   await expect(pct).toHaveText(manuel ?? '');
   await page.getByTestId('doc-zoom-fit').click();
   await expect(pct).not.toHaveText(manuel ?? '');

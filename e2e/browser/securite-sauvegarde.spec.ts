@@ -38,14 +38,13 @@ test('une sauvegarde exportée par téléchargement se restaure par le dialogue 
   await phrase.fill('cinq😀');
   await expect(dialogue.getByRole('alert')).toBeHidden();
   // A slip in the second typing refuses the export: nothing is saved under a phrase the student never meant.
-  const aucunTelechargement = page.waitForEvent('download', { timeout: 1500 }).then(
-    () => 'téléchargé',
-    () => 'rien',
-  );
+  // Every download of the test is counted: an export started by the refused click would have begun its key
+  // derivation first, so it would arrive before the accepted one, and the count checked at the end sees it.
+  const telechargements: unknown[] = [];
+  page.on('download', (d) => telechargements.push(d));
   await confirmation.fill('cinq😀!');
   await page.getByTestId('confirmer-sauvegarde').click();
   await expect(dialogue.getByRole('alert')).toHaveText('Les deux phrases secrètes ne correspondent pas.');
-  expect(await aucunTelechargement).toBe('rien');
   await confirmation.fill('cinq😀');
 
   const telechargement = page.waitForEvent('download');
@@ -58,6 +57,7 @@ test('une sauvegarde exportée par téléchargement se restaure par le dialogue 
       `Sauvegarde chiffrée AES-256-GCM créée. Fichier « ${fichier.suggestedFilename()} » téléchargé.`,
     ),
   ).toBeVisible();
+  expect(telechargements).toHaveLength(1);
   const chemin = await fichier.path();
   const contenu = JSON.parse(await readFile(chemin, 'utf8'));
   expect(Object.keys(contenu)).toEqual([

@@ -57,10 +57,13 @@ export class ApplicationBureau {
     const session = await SessionWebDriver.ouvrir(this.base, {
       'webkitgtk:browserOptions': { binary: EXECUTABLE_AUTOMATISATION, args: [] },
     });
-    await attendre(() =>
-      session.executer<boolean>(
-        "return document.readyState === 'complete' && !!document.querySelector('#root > *');",
-      ),
+    await attendre(
+      () =>
+        session.executer<boolean>(
+          "return document.readyState === 'complete' && !!document.querySelector('#root > *');",
+        ),
+      // A first start on a loaded machine builds WebKit's caches.
+      60_000,
     );
     return session;
   }

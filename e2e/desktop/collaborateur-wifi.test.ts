@@ -24,7 +24,6 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
   let proprietaire: SessionWebDriver;
   let navigateur: Browser;
   let port = 0;
-  const codes: Record<string, string> = {};
   const etape = etapes();
   const js = <T>(corps: string) => proprietaire.executer<T>(`return (function(){ ${corps} })();`);
   const jsAttendu = (corps: string, delai = 20_000) => attendre(() => js<boolean>(corps), delai);
@@ -46,6 +45,22 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
     });
     // The server reports the machine's LAN address; only its port is kept, reached through lan.test.
     if (attendu === 'actif') port = Number(/:(\d+)$/.exec(String(badge))?.[1]);
+  }
+
+  async function ouvrirEquipe(): Promise<void> {
+    await js("__essai.cliquer('nav-equipe'); return true;");
+    await jsAttendu("return !!__essai.el('badge-serveur-wifi');");
+  }
+
+  /** Starts sharing unless it runs, and learns its port, whatever an earlier test left. */
+  async function partageActif(): Promise<void> {
+    await ouvrirEquipe();
+    const badge = await attendre(async () => {
+      const texte = await js<string | null>("return __essai.texte('badge-serveur-wifi');");
+      return texte?.startsWith('Actif · http://') || texte === 'Serveur Wi-Fi arrêté' ? texte : null;
+    });
+    if (badge === 'Serveur Wi-Fi arrêté') await basculerPartage('actif');
+    else port = Number(/:(\d+)$/.exec(String(badge))?.[1]);
   }
 
   async function creerCollaborateur(identifiant: string, role: string): Promise<string> {
@@ -80,10 +95,10 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
     void edition;
   }
 
-  async function rejoindre(page: Page, identifiant: string): Promise<void> {
-    await page.goto(`http://lan.test:${port}/rejoindre-equipe?invite=${codes[identifiant]}`);
+  async function rejoindre(page: Page, code: string): Promise<void> {
+    await page.goto(`http://lan.test:${port}/rejoindre-equipe?invite=${code}`);
     expect(await page.evaluate(() => isSecureContext)).toBe(false);
-    await expect.poll(() => page.getByTestId('wifi-input-code').inputValue()).toBe(codes[identifiant]);
+    await expect.poll(() => page.getByTestId('wifi-input-code').inputValue()).toBe(code);
     // The code can show on the owner's screen a moment before the server holds it.
     await attendre(
       async () => {
@@ -102,6 +117,55 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
     await page.getByTestId('wifi-new-pin-confirm').fill('222222');
     await page.getByTestId('btn-connexion-collaborateur-wifi').click();
     await page.getByTestId('banniere-wifi-secondaire').waitFor({ timeout: 60_000 });
+    await expect.poll(() => page.getByRole('heading', { name: /^Tableau de bord/ }).count()).toBe(1);
+    await expect
+      .poll(() => page.getByTestId('statut-wifi-secondaire').textContent())
+      .toBe('Connecté au Wi-Fi équipe');
+  }
+
+  const collaborateurs = new Map<string, Promise<Page>>();
+
+  /**
+   * A collaborator created by the owner and joined from a browser page of their own. Made on first use and
+   * then shared, so that each test can run alone and a full run pays for each sign-in once.
+   */
+  function collaborateur(identifiant: string, role: 'gestionnaire' | 'lecteur'): Promise<Page> {
+    let page = collaborateurs.get(identifiant);
+    if (page === undefined) {
+      page = etape(`collaborateur ${identifiant} créé et rallié`, async () => {
+        await partageActif();
+        const code = await creerCollaborateur(identifiant, role);
+        const nouvelle = await (
+          await navigateur.newContext({ viewport: { width: 1280, height: 900 } })
+        ).newPage();
+        await rejoindre(nouvelle, code);
+        return nouvelle;
+      });
+      collaborateurs.set(identifiant, page);
+    }
+    return page;
+  }
+
+  async function ouvrirModule1(page: Page): Promise<void> {
+    await page.getByTestId('nav-module1').click();
+    await page.getByTestId('ecran-module-module1').waitFor();
+  }
+
+  /** The record as the server now serves it to a collaborator (null before the owner's publication). */
+  function chapitreSurServeur(page: Page, matiere: string): Promise<unknown> {
+    return page.evaluate(async (nom) => {
+      const r = await fetch('/api/wifi/snapshot', {
+        headers: { Authorization: `Bearer ${sessionStorage.getItem('dorven-wifi-secondary-token') ?? ''}` },
+        cache: 'no-store',
+      });
+      const trouver = (v: unknown): unknown => {
+        if (Array.isArray(v)) return v.map(trouver).find((x) => x !== undefined);
+        if (v === null || typeof v !== 'object') return undefined;
+        const o = v as Record<string, unknown>;
+        return o.matiere_serie === nom ? o.chapitre_cle : trouver(Object.values(o));
+      };
+      return trouver(await r.json()) ?? null;
+    }, matiere);
   }
 
   async function creerMatiere(page: Page, nom: string): Promise<void> {
@@ -117,8 +181,6 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
     await page.getByRole('row').filter({ hasText: nom }).getByRole('button', { name: 'Ouvrir' }).click();
   }
 
-  let tuteur: Page;
-
   beforeAll(async () => {
     application = await ApplicationBureau.demarrer();
     proprietaire = await application.lancer();
@@ -127,13 +189,9 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
       executablePath: '/usr/bin/chromium',
       args: ['--no-sandbox', '--disable-gpu', '--host-resolver-rules=MAP lan.test 127.0.0.1'],
     });
-    await etape('propriétaire, partage et deux collaborateurs', async () => {
+    await etape('propriétaire', async () => {
       await creerProprietaire(proprietaire);
       await proprietaire.executer(OUTILS);
-      await js("__essai.cliquer('nav-equipe'); return true;");
-      await basculerPartage('actif');
-      codes.tuteur1 = await creerCollaborateur('tuteur1', 'gestionnaire');
-      codes.lecteur1 = await creerCollaborateur('lecteur1', 'lecteur');
     });
   }, 180_000);
 
@@ -144,15 +202,10 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
   });
 
   it('un collaborateur rejoint avec son lien, personnalise ses accès, et les fiches passent dans les deux sens', async () => {
-    tuteur = await (await navigateur.newContext({ viewport: { width: 1280, height: 900 } })).newPage();
-    await etape('ralliement et premier accès', () => rejoindre(tuteur, 'tuteur1'));
-    await expect.poll(() => tuteur.getByRole('heading', { name: /^Tableau de bord/ }).count()).toBe(1);
-    await expect
-      .poll(() => tuteur.getByTestId('statut-wifi-secondaire').textContent())
-      .toBe('Connecté au Wi-Fi équipe');
-
+    const tuteur = await collaborateur('tuteur1', 'gestionnaire');
+    await partageActif();
     await etape('fiche du collaborateur', async () => {
-      await tuteur.getByTestId('accueil-module1').click();
+      await ouvrirModule1(tuteur);
       await creerMatiere(tuteur, 'Philosophie Tuteur');
     });
     // The collaborator's list shows the record as the server stored it.
@@ -179,13 +232,16 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
     await etape('arrivée chez le collaborateur au rafraîchissement suivant', () =>
       tuteur.getByRole('row').filter({ hasText: 'Chimie Maître' }).waitFor({ timeout: 20_000 }),
     );
-  }, 180_000);
+  }, 240_000);
 
   it("un lecteur n'a aucune commande d'écriture et le serveur refuse son envoi forcé", async () => {
-    const page = await (await navigateur.newContext({ viewport: { width: 1280, height: 900 } })).newPage();
-    await etape('ralliement du lecteur', () => rejoindre(page, 'lecteur1'));
-    await page.getByTestId('accueil-module1').click();
-    await page.getByRole('row').filter({ hasText: 'Chimie Maître' }).waitFor();
+    const tuteur = await collaborateur('tuteur1', 'gestionnaire');
+    await partageActif();
+    await ouvrirModule1(tuteur);
+    await creerMatiere(tuteur, 'Géographie Lue');
+    const page = await collaborateur('lecteur1', 'lecteur');
+    await ouvrirModule1(page);
+    await page.getByRole('row').filter({ hasText: 'Géographie Lue' }).waitFor({ timeout: 20_000 });
     expect(await page.getByRole('button', { name: `Ajouter ${OBJET_M1}` }).count()).toBe(0);
     const refus = await page.evaluate(async () => {
       const r = await fetch('/api/wifi/mutate', {
@@ -207,32 +263,45 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
       statut: 403,
       corps: { ok: false, erreur: 'Rôle Lecteur : accès strictement en lecture seule.' },
     });
-    await page.context().close();
-  }, 120_000);
+  }, 240_000);
 
   it('hors ligne, trois changements attendent, la suppression est cachée, et tout arrive au retour du partage', async () => {
+    const tuteur = await collaborateur('tuteur1', 'gestionnaire');
+    await etape('deux fiches avant la coupure', async () => {
+      await partageActif();
+      await ouvrirModule1(tuteur);
+      await creerMatiere(tuteur, 'Français Avant Coupure');
+      await creerMatiere(tuteur, 'Anglais Avant Coupure');
+      await attendre(async () => {
+        const noms = (await lireTable('matieres_programme')).map((e) => e.matiere_serie);
+        return noms.includes('Français Avant Coupure') && noms.includes('Anglais Avant Coupure');
+      }, 20_000);
+    });
     await etape('arrêt du partage', async () => {
-      await js("__essai.cliquer('nav-equipe'); return true;");
+      await ouvrirEquipe();
       await basculerPartage('arrete');
     });
     await etape('trois changements hors ligne', async () => {
       await creerMatiere(tuteur, 'Histoire Hors Ligne');
-      await ouvrirFiche(tuteur, 'Philosophie Tuteur');
+      await ouvrirFiche(tuteur, 'Français Avant Coupure');
       await tuteur.getByRole('button', { name: 'Modifier', exact: true }).click();
       await tuteur.getByLabel('Chapitre prioritaire *', { exact: true }).fill('Modifié hors ligne');
       await tuteur.getByRole('button', { name: 'Mettre à jour' }).click();
       await tuteur.locator('form.dorven-formulaire').waitFor({ state: 'detached' });
-      await ouvrirFiche(tuteur, 'Chimie Maître');
+      await ouvrirFiche(tuteur, 'Anglais Avant Coupure');
       await tuteur.getByRole('button', { name: 'Supprimer', exact: true }).click();
       await tuteur.getByRole('alertdialog').getByRole('button', { name: 'Confirmer la suppression' }).click();
     });
     await expect
       .poll(() => tuteur.getByTestId('statut-wifi-secondaire').textContent())
       .toBe('Hors ligne (brouillons locaux actifs)');
-    expect(await tuteur.getByTestId('compteur-brouillons-wifi').textContent()).toBe(
-      ' · 3 opération(s) en attente',
-    );
-    expect(await tuteur.getByRole('row').filter({ hasText: 'Chimie Maître' }).count()).toBe(0);
+    // The counter and the list follow the queue's write: read them until they settle, not once.
+    await expect
+      .poll(() => tuteur.getByTestId('compteur-brouillons-wifi').textContent())
+      .toBe(' · 3 opération(s) en attente');
+    await expect
+      .poll(() => tuteur.getByRole('row').filter({ hasText: 'Anglais Avant Coupure' }).count())
+      .toBe(0);
 
     await etape('retour du partage', () => basculerPartage('actif'));
     await etape('file vidée', () =>
@@ -241,34 +310,45 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
     const lignes = await attendre(async () => {
       const table = await lireTable('matieres_programme');
       const noms = table.map((e) => e.matiere_serie);
-      return noms.includes('Histoire Hors Ligne') && !noms.includes('Chimie Maître') ? table : null;
+      return noms.includes('Histoire Hors Ligne') && !noms.includes('Anglais Avant Coupure') ? table : null;
     }, 20_000);
-    expect(lignes?.find((e) => e.matiere_serie === 'Philosophie Tuteur')?.chapitre_cle).toBe(
+    expect(lignes?.find((e) => e.matiere_serie === 'Français Avant Coupure')?.chapitre_cle).toBe(
       'Modifié hors ligne',
     );
-  }, 180_000);
+  }, 300_000);
 
   it('un conflit : fenêtre avec les lignes différentes, « Reporter » le garde, la version locale gagne chez le propriétaire', async () => {
+    const tuteur = await collaborateur('tuteur1', 'gestionnaire');
+    await etape('une fiche connue des deux', async () => {
+      await partageActif();
+      await ouvrirModule1(tuteur);
+      await creerMatiere(tuteur, 'Économie Disputée');
+    });
     await etape('le collaborateur ouvre la fiche en modification', async () => {
       await tuteur
         .getByRole('row')
-        .filter({ hasText: 'Histoire Hors Ligne' })
+        .filter({ hasText: 'Économie Disputée' })
         .getByRole('button', { name: 'Modifier' })
         .click();
       await tuteur.getByLabel('Chapitre prioritaire *', { exact: true }).fill('Version du collaborateur');
     });
     await etape('le propriétaire modifie la même fiche', async () => {
       await ouvrirModuleProprietaire('module1');
-      await jsAttendu("return document.querySelector('main').textContent.includes('Histoire Hors Ligne');");
+      await jsAttendu("return document.querySelector('main').textContent.includes('Économie Disputée');");
       await js(`
-        const ligne = [...document.querySelectorAll('tr')].find((l) => l.textContent.includes('Histoire Hors Ligne'));
+        const ligne = [...document.querySelectorAll('tr')].find((l) => l.textContent.includes('Économie Disputée'));
         ligne.querySelector('button[aria-label="Modifier"]').click();
         return true;`);
       await jsAttendu("return !!document.querySelector('#f-chapitre_cle');");
       await enregistrerProprietaire({ chapitre_cle: 'Version du propriétaire' }, true);
-      // The owner's save publishes within the next pull; the server then holds the newer version.
-      await new Promise((fin) => setTimeout(fin, 3000));
     });
+    // The owner's save reaches the server with its next publication; the conflict needs that newer version.
+    await etape('publication du propriétaire', () =>
+      attendre(
+        async () => (await chapitreSurServeur(tuteur, 'Économie Disputée')) === 'Version du propriétaire',
+        30_000,
+      ),
+    );
     await tuteur.getByRole('button', { name: 'Mettre à jour' }).click();
     const dialogue = tuteur.getByTestId('modal-conflits-sync');
     await dialogue.waitFor({ timeout: 20_000 });
@@ -277,31 +357,35 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
     ]);
     await tuteur.getByTestId('conflit-reporter').click();
     await dialogue.waitFor({ state: 'detached' });
-    expect(await tuteur.getByTestId('btn-conflits-wifi').textContent()).toBe('1 conflit(s) à arbitrer');
+    await expect
+      .poll(() => tuteur.getByTestId('btn-conflits-wifi').textContent())
+      .toBe('1 conflit(s) à arbitrer');
     await tuteur.getByTestId('btn-conflits-wifi').click();
     await tuteur.getByTestId('conflit-garder-local').click();
     await dialogue.waitFor({ state: 'detached' });
     await attendre(async () => {
       const table = await lireTable('matieres_programme');
       return (
-        table.find((e) => e.matiere_serie === 'Histoire Hors Ligne')?.chapitre_cle ===
+        table.find((e) => e.matiere_serie === 'Économie Disputée')?.chapitre_cle ===
         'Version du collaborateur'
       );
     }, 20_000);
-  }, 180_000);
+  }, 240_000);
 
   it('la révocation par le propriétaire déconnecte le collaborateur avec son message', async () => {
-    await js("__essai.cliquer('nav-equipe'); return true;");
+    // A collaborator of its own: revoking the shared one would cut the other tests.
+    const tuteur = await collaborateur('revoque1', 'gestionnaire');
+    await partageActif();
     await jsAttendu(
-      "return [...document.querySelectorAll('tr')].some((l) => l.textContent.includes('(tuteur1)') && l.textContent.includes('Révoquer cet appareil'));",
+      "return [...document.querySelectorAll('tr')].some((l) => l.textContent.includes('(revoque1)') && l.textContent.includes('Révoquer cet appareil'));",
     );
     await js(`
-      const ligne = [...document.querySelectorAll('tr')].find((l) => l.textContent.includes('(tuteur1)') && l.textContent.includes('Révoquer cet appareil'));
+      const ligne = [...document.querySelectorAll('tr')].find((l) => l.textContent.includes('(revoque1)') && l.textContent.includes('Révoquer cet appareil'));
       [...ligne.querySelectorAll('button')].find((b) => b.textContent.includes('Révoquer cet appareil')).click();
       return true;`);
     await tuteur.getByTestId('ecran-rejoindre-equipe').waitFor({ timeout: 20_000 });
     expect(await tuteur.getByTestId('erreur-rejoindre').textContent()).toBe(
       'Session révoquée par le Propriétaire.',
     );
-  }, 60_000);
+  }, 240_000);
 });

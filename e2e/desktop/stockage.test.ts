@@ -52,5 +52,24 @@ describe("le stockage de l'application de bureau", () => {
     } finally {
       await second.fermer();
     }
-  });
+  }, 240_000);
+
+  it('se laisse capturer par WebDriver au lancement suivant, avec le même dossier personnel', async () => {
+    // A driver and a home folder of its own: the session left by another test cannot stand in the way.
+    const propre = await ApplicationBureau.demarrer();
+    try {
+      for (const lancement of ['premier', 'second']) {
+        const session = await propre.lancer();
+        try {
+          const png = await session.capture();
+          expect(png.subarray(1, 4).toString('latin1'), lancement).toBe('PNG');
+          expect(png.length, lancement).toBeGreaterThan(1000);
+        } finally {
+          await session.fermer();
+        }
+      }
+    } finally {
+      await propre.arreter();
+    }
+  }, 240_000);
 });

@@ -3,6 +3,7 @@
 import { APPLICATION } from '../definition';
 import { enregistrerFichierLocal } from '../platform/commandes-hote';
 import { hotePresent } from '../platform/hote';
+import { texteErreur } from '../platform/lecture-externe';
 
 export interface ResultatEnregistrement {
   ok: boolean;
@@ -22,10 +23,6 @@ export function nomDossierApp(nom: string = APPLICATION.nom): string {
     .replace(/[^A-Za-z0-9 _-]/g, '')
     .trim();
   return nettoye || 'DORVEN';
-}
-
-function texteErreur(erreur: unknown): string {
-  return erreur instanceof Error ? erreur.message : String(erreur);
 }
 
 export async function enregistrerFichier(

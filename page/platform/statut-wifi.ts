@@ -1,3 +1,4 @@
+import { objet } from './lecture-externe';
 // The page's copy of the LAN server status and of a pull, normalised once where the host's JSON arrives.
 
 export const PORT_WIFI_DEFAUT = 47820;
@@ -55,12 +56,6 @@ export function statutWifiParDefaut(urlBase = ''): StatutWifi {
     sessions: [],
     revision: 0,
   };
-}
-
-function objet(valeur: unknown): Record<string, unknown> {
-  return typeof valeur === 'object' && valeur !== null && !Array.isArray(valeur)
-    ? (valeur as Record<string, unknown>)
-    : {};
 }
 
 function liste(valeur: unknown): unknown[] {

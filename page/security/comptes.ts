@@ -1,3 +1,4 @@
+import { texte } from '../platform/lecture-externe';
 // Accounts as the security screens see them. Rows come from storage (or from a restored or synchronised
 // copy), so they are normalised once here and never trusted further in.
 
@@ -19,8 +20,6 @@ export interface Compte {
   telephone_whatsapp?: string;
   cree_le: string;
 }
-
-const texte = (valeur: unknown): string => (typeof valeur === 'string' ? valeur : '');
 
 /** A stored row as an account; rows without an id or an identifier are not accounts and are dropped. */
 export function normaliserCompte(brut: unknown): Compte | null {

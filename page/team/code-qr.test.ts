@@ -49,6 +49,11 @@ describe('codeQrSvg', () => {
     ['un lien d’invitation', LIEN],
     ['100 octets', texteDeOctets(100, 'é-à-ç ')],
     ['192 octets', texteDeOctets(192, 'Révisions ')],
+    // Version 9 holds 193 to 230 bytes: its first, a middle and its last length, then the first of version 10.
+    ['193 octets', texteDeOctets(193, 'Révisions ')],
+    ['211 octets', `${LIEN}&x=${texteDeOctets(211 - LIEN.length - 3, 'é')}`],
+    ['230 octets', texteDeOctets(230, 'Bac Pro · ')],
+    ['231 octets', texteDeOctets(231, 'Bac Pro · ')],
     ['300 octets', `${LIEN}&x=${texteDeOctets(300 - LIEN.length - 3, 'ô')}`],
     ['1000 octets', texteDeOctets(1000, 'Préparation Bac Pro · ')],
   ])('is read back whole by a real decoder: %s', (_cas, texte) => {
@@ -83,6 +88,21 @@ describe('versionPourOctets', () => {
   ])('%i bytes need version %s at level L', (octets, version) => {
     expect(versionPourOctets(octets)).toBe(version);
   });
+
+  // Byte-mode capacity at level L of each version, as ISO/IEC 18004 tabulates it (versions 1 to 40).
+  const CAPACITE_OCTETS_L = [
+    17, 32, 53, 78, 106, 134, 154, 192, 230, 271, 321, 367, 425, 458, 520, 586, 644, 718, 792, 858, 929, 1003,
+    1091, 1171, 1273, 1367, 1465, 1528, 1628, 1732, 1840, 1952, 2068, 2188, 2303, 2431, 2563, 2699, 2809,
+    2953,
+  ];
+
+  it.each(CAPACITE_OCTETS_L.map((octets, i) => [i + 1, octets]))(
+    'version %i is chosen up to its capacity of %i bytes, and the next one beyond',
+    (version, octets) => {
+      expect(versionPourOctets(octets)).toBe(version);
+      expect(versionPourOctets(octets + 1)).toBe(version === 40 ? null : version + 1);
+    },
+  );
 
   it.each([
     [1, 19],

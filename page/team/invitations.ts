@@ -1,3 +1,4 @@
+import { texte } from '../platform/lecture-externe';
 // Invitation codes, the stored invitation list and the invitation message: plain functions, the clock and the
 // random draw passed in.
 
@@ -66,8 +67,6 @@ export function genererInvitation(
 export function ajouterInvitation(liste: readonly Invitation[], invitation: Invitation): Invitation[] {
   return [invitation, ...liste].slice(0, INVITATIONS_GARDEES);
 }
-
-const texte = (v: unknown): string => (typeof v === 'string' ? v : '');
 
 /**
  * The stored list (or the server's copy) as invitations; entries without a code are dropped, and a missing

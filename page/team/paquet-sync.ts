@@ -3,6 +3,7 @@
 import { MODULES } from '../definition';
 import type { Enregistrement, Tombstone } from '../engine/types';
 import { normaliserTombstones } from '../engine/fusion-tombstones';
+import { estObjet } from '../platform/lecture-externe';
 
 export const MESSAGE_PAQUET_INVALIDE = 'Fichier de synchronisation invalide.';
 export const APPAREIL_EMETTEUR = 'Appareil maître DORVEN';
@@ -53,10 +54,6 @@ export interface PaquetLu {
   /** Per module table present in the file, its records; entries that are not records with a text id are dropped. */
   tables: Record<string, Enregistrement[]>;
   tombstones: Tombstone[];
-}
-
-function estObjet(v: unknown): v is Record<string, unknown> {
-  return typeof v === 'object' && v !== null && !Array.isArray(v);
 }
 
 /** Parses a package file once; anything but a JSON object is refused. */

@@ -1,3 +1,4 @@
+import { texte } from '../platform/lecture-externe';
 // Connected devices as the team screen shows them, read from the server's status.
 
 export interface SessionAffichee {
@@ -8,8 +9,6 @@ export interface SessionAffichee {
   readonly device_label: string;
   readonly derniere_activite_ms: number;
 }
-
-const texte = (v: unknown): string => (typeof v === 'string' ? v : '');
 
 export function sessionsAffichees(sessions: readonly unknown[]): SessionAffichee[] {
   const resultat: SessionAffichee[] = [];

@@ -3,6 +3,7 @@
 // every rule here runs in tests as is; the page makes one instance (synchronisation.ts).
 import { moduleParTable } from '../definition';
 import type { ElementLot } from '../engine/base/lot-tire';
+import { texteErreur } from '../platform/lecture-externe';
 import { lireMutationWifi, statutWifiParDefaut, type MutationsTirees } from '../platform/statut-wifi';
 import type { DependancesSynchro, EtatSynchro } from './dependances-synchro';
 import { lienInvitation, normaliserInvitations, type Invitation } from './invitations';
@@ -24,10 +25,6 @@ interface BilanLot {
 }
 
 type Issue = 'applique' | 'ecarte' | 'arret';
-
-function texteErreur(erreur: unknown): string {
-  return erreur instanceof Error ? erreur.message : String(erreur);
-}
 
 function comptesValides(brut: readonly unknown[]): Record<string, unknown>[] {
   return brut.filter(

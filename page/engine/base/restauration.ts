@@ -4,15 +4,12 @@ import { base } from './base-dorven';
 import { noterTablesModifiees } from './cache-tables';
 import { enFile } from './file-ecriture';
 import { ajouterDansTransaction } from './journal';
+import { estObjet } from '../../platform/lecture-externe';
 
 export interface ResultatRestauration {
   readonly tablesRestaurees: number;
   readonly lignesRestaurees: number;
   readonly structure: Record<string, unknown> | undefined;
-}
-
-function estObjet(valeur: unknown): valeur is Record<string, unknown> {
-  return typeof valeur === 'object' && valeur !== null && !Array.isArray(valeur);
 }
 
 /**

@@ -1,20 +1,12 @@
 import { useState, type FormEvent } from 'react';
 import { APPLICATION } from '../../definition';
 import type { ClientLan, Reponse } from '../../team/collaborateur/client-lan';
-import { MESSAGES_CONNEXION, RE_CODE, type CompteConnu } from '../../team/collaborateur/connexion';
+import { MESSAGES_CONNEXION, RE_CODE } from '../../team/collaborateur/connexion';
 import { Icone } from '../commun/Icone';
 import { LogosConnexion } from '../securite/LogosConnexion';
-import { FormulaireConnexion } from './FormulaireConnexion';
+import { FormulaireConnexion, type Rejointe } from './FormulaireConnexion';
 
 type Onglet = 'invitation' | 'connexion';
-
-/** What the join told, kept for the login form. */
-export interface Rejointe {
-  readonly identifiant: string;
-  readonly nom: string;
-  readonly compte: CompteConnu;
-  readonly code: string;
-}
 
 interface Props {
   readonly client: ClientLan;

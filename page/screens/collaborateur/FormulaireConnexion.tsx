@@ -12,7 +12,14 @@ import {
 } from '../../team/collaborateur/connexion';
 import { ChampPin } from '../securite/ChampPin';
 import { Icone } from '../commun/Icone';
-import type { Rejointe } from './EcranRejoindre';
+
+/** What the join told, kept for the login form. */
+export interface Rejointe {
+  readonly identifiant: string;
+  readonly nom: string;
+  readonly compte: CompteConnu;
+  readonly code: string;
+}
 
 interface Props {
   readonly client: ClientLan;

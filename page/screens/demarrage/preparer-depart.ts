@@ -9,6 +9,7 @@ import {
   environnementNavigateur,
   type ModeCollaborateur,
 } from '../../team/collaborateur/mode';
+import { texteErreur } from '../../platform/lecture-externe';
 
 export type DepartProprietaire =
   ({ readonly etat: 'pret' } & LectureDepart) | { readonly etat: 'echec'; readonly message: string };
@@ -18,8 +19,6 @@ export interface Depart {
   /** Absent on a collaborator's page. */
   readonly proprietaire: DepartProprietaire | null;
 }
-
-const texteErreur = (erreur: unknown) => (erreur instanceof Error ? erreur.message : String(erreur));
 
 async function preparerProprietaire(): Promise<DepartProprietaire> {
   try {

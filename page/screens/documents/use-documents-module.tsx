@@ -10,6 +10,7 @@ import { ecrireOrientation, lireOrientation } from '../../documents/preferences-
 import type { Enregistrement } from '../../engine/types';
 import { lireReglagesAlignement } from '../module/liste/stockage-alignement';
 import type { DemandeVisionneuse } from './VisionneuseModule';
+import { texteErreur } from '../../platform/lecture-externe';
 
 const VisionneuseModule = lazy(() =>
   import('./VisionneuseModule').then((m) => ({ default: m.VisionneuseModule })),
@@ -43,10 +44,6 @@ interface Options {
   /** The module view's latest message. */
   readonly message: string;
   readonly onMessage: (texte: string) => void;
-}
-
-function texteErreur(erreur: unknown): string {
-  return erreur instanceof Error ? erreur.message : String(erreur);
 }
 
 export function useDocumentsModule({

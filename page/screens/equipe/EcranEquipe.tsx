@@ -28,6 +28,7 @@ import { BlocInvitation } from './BlocInvitation';
 import { CartePartage } from './CartePartage';
 import { FormulaireCollaborateur } from './FormulaireCollaborateur';
 import { TableComptes } from './TableComptes';
+import { texteErreur } from '../../platform/lecture-externe';
 
 interface Props {
   readonly session: SessionProprietaire;
@@ -37,10 +38,6 @@ interface Props {
 
 function formulaireVide(telephone: string): Valeurs {
   return { nom: '', identifiant: '', motDePasse: '', pin: '', role: 'operateur', telephone };
-}
-
-function texteErreur(erreur: unknown): string {
-  return erreur instanceof Error ? erreur.message : String(erreur);
 }
 
 /** The owner's team screen: sharing, collaborators, invitations, accounts and packages. */

@@ -15,6 +15,7 @@ import { exporterTitrePdf } from './exporter-titre';
 import { FenetreTitre } from './FenetreTitre';
 import { QuizFormation } from './QuizFormation';
 import { useProgressionFormation } from './use-progression-formation';
+import { texteErreur } from '../../platform/lecture-externe';
 
 interface Props {
   /** The signed-in account's full name. */
@@ -26,10 +27,6 @@ interface Props {
 }
 
 const MESSAGE_ECRITURE = "La note n'a pas pu être enregistrée : réessayez l'évaluation.";
-
-function texteErreur(erreur: unknown): string {
-  return erreur instanceof Error ? erreur.message : String(erreur);
-}
 
 function demandeCertificat(apprenant: string, module: DefinitionModule, p: ProgressionModule): DemandeTitre {
   return {

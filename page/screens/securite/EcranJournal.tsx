@@ -9,8 +9,7 @@ import {
   messageVerification,
   verifierJournal,
 } from '../../security/journal-audit';
-
-const texteErreur = (erreur: unknown) => (erreur instanceof Error ? erreur.message : String(erreur));
+import { texteErreur } from '../../platform/lecture-externe';
 
 /**
  * The audit journal: the 80 latest entries, newest first, read once per visit, and the chain check. Only a

@@ -15,6 +15,7 @@ import { IMAGE_CADENAS } from '../demarrage/ressources-depart';
 import { ChampPin } from './ChampPin';
 import { LogosConnexion } from './LogosConnexion';
 import { TitreAjuste } from './TitreAjuste';
+import { texteErreur } from '../../platform/lecture-externe';
 
 interface Props {
   raison: string;
@@ -22,8 +23,6 @@ interface Props {
   comptesLus?: readonly Compte[] | null;
   onDeverrouille(compte: Compte): void;
 }
-
-const texteErreur = (erreur: unknown) => (erreur instanceof Error ? erreur.message : String(erreur));
 
 /** The PIN lock: any active account of this device opens the application with its own PIN. */
 export function EcranVerrouillage({ raison, comptesLus = null, onDeverrouille }: Props) {

@@ -2,6 +2,7 @@
 // the shapes the session relies on. Nothing a server or a network sends can make these reject.
 import type { Enregistrement } from '../../engine/types';
 import type { OperationFile } from './file-hors-ligne';
+import { objet as objetJson } from '../../platform/lecture-externe';
 
 export type Reponse = Readonly<Record<string, unknown>>;
 
@@ -9,12 +10,6 @@ export type Requeteur = (chemin: string, init: RequestInit) => Promise<Response>
 
 export const MESSAGE_RESEAU_INACCESSIBLE = 'Réseau Wi-Fi temporairement inaccessible.';
 export const MESSAGE_HORS_LIGNE_ENVOI = 'Hors ligne : opération mise en attente de synchronisation.';
-
-function objetJson(brut: unknown): Record<string, unknown> {
-  return typeof brut === 'object' && brut !== null && !Array.isArray(brut)
-    ? (brut as Record<string, unknown>)
-    : {};
-}
 
 async function lireJson(reponse: Response): Promise<Record<string, unknown>> {
   return objetJson(await reponse.json());

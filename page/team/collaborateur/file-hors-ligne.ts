@@ -1,6 +1,7 @@
 // The collaborator's offline queue: changes made while the owner's device could not be reached, kept in local
 // storage so they survive closing the browser, and laid over the received tables so the screens show them.
 import type { Enregistrement } from '../../engine/types';
+import { estObjet } from '../../platform/lecture-externe';
 
 export const CLE_FILE_HORS_LIGNE = 'dorven-wifi-offline-queue';
 
@@ -17,10 +18,6 @@ export interface OperationFile {
 }
 
 export type TablesRecues = Readonly<Record<string, readonly Enregistrement[]>>;
-
-function estObjet(v: unknown): v is Record<string, unknown> {
-  return typeof v === 'object' && v !== null && !Array.isArray(v);
-}
 
 function texteNonVide(v: unknown): v is string {
   return typeof v === 'string' && v !== '';

@@ -1,3 +1,4 @@
+import { texte } from '../../platform/lecture-externe';
 // Whether this page was served to a collaborator by an owner's device. The desktop window serves the same
 // page, so a host being present without an invitation in the address always means the owner's application.
 
@@ -23,8 +24,6 @@ export interface EnvironnementPage {
   /** GET "/api/wifi/info"; rejects on a network failure. */
   lireInfo(): Promise<Response>;
 }
-
-const texte = (v: unknown): string => (typeof v === 'string' ? v : '');
 
 export async function detecterModeCollaborateur(env: EnvironnementPage): Promise<ModeCollaborateur> {
   const url = new URL(env.adresse);

@@ -16,6 +16,7 @@ import {
   type TablesRecues,
 } from './file-hors-ligne';
 import type { InfoServeur } from './mode';
+import { texte } from '../../platform/lecture-externe';
 
 export const CLE_JETON = 'dorven-wifi-secondary-token';
 export const CLE_CONFLITS_WIFI = 'dorven-wifi-conflits';
@@ -82,10 +83,6 @@ export interface DependancesSession {
   readonly nouvelUuid: () => string;
   /** The module tables the screens show. */
   readonly tables: readonly string[];
-}
-
-function texte(v: unknown): string {
-  return typeof v === 'string' ? v : '';
 }
 
 export function lireCompte(brut: unknown): CompteCollaborateur | null {
