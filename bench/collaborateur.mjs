@@ -52,6 +52,14 @@ try {
     );
   }
   console.log('  (connexion au premier accès : 4 empreintes, 2 sinon)');
+  for (let essai = 0; essai < 3; essai++) {
+    const sans = await reseau.evaluate(() => window.bancCollaborateur.premierAcces(false));
+    const avec = await boucle.evaluate(() => window.bancCollaborateur.premierAcces(true));
+    console.log(
+      `  premier accès, 4 empreintes : WebAssembly ${sans.duree.toFixed(0).padStart(6)} ms (${sans.images} images, écart max ${sans.ecartMax.toFixed(0)} ms)` +
+        `   Web Crypto ${avec.duree.toFixed(0).padStart(6)} ms   rapport ${(sans.duree / avec.duree).toFixed(2)}×`,
+    );
+  }
   const lu = await reseau.evaluate((n) => window.bancCollaborateur.lire(n), nombre);
   console.log(
     `  snapshot de ${nombre} fiches : ${(lu.octets / 1e6).toFixed(1)} Mo, lecture JSON ${lu.lecture.toFixed(0)} ms, file posée ${lu.superposition.toFixed(0)} ms`,

@@ -6,7 +6,38 @@ import {
   nouveauSel,
   subtileDisponible,
 } from '../../page/security/hachage-secret';
+import { corpsConnexion } from '../../page/team/collaborateur/connexion';
 import { superposerFile } from '../../page/team/collaborateur/file-hors-ligne';
+
+/** Runs `travail` while counting the frames drawn meanwhile and the longest gap between two of them. */
+async function avecImages(travail: () => Promise<unknown>) {
+  let images = 0;
+  let derniere = performance.now();
+  let ecartMax = 0;
+  let actif = true;
+  const image = (t: number) => {
+    images++;
+    ecartMax = Math.max(ecartMax, t - derniere);
+    derniere = t;
+    if (actif) requestAnimationFrame(image);
+  };
+  requestAnimationFrame(image);
+  const debut = performance.now();
+  await travail();
+  const duree = performance.now() - debut;
+  actif = false;
+  return { duree, images, ecartMax };
+}
+
+const SAISIE = {
+  identifiant: 'gest1',
+  motDePasse: 'initial1',
+  pin: '111111',
+  nouveauMdp: 'nouveau1',
+  nouveauMdpConfirmation: 'nouveau1',
+  nouveauPin: '222222',
+  nouveauPinConfirmation: '222222',
+};
 
 const TABLES = [
   'matieres_programme',
@@ -44,6 +75,13 @@ Object.assign(window, {
       const debut = performance.now();
       await hacherSecret('123456', sel, ITERATIONS_SECRET, subtil ? subtileDisponible() : null);
       return performance.now() - debut;
+    },
+    /** The first access's login body: four 600,000-round hashes, as the sign-in button computes them. */
+    premierAcces(subtil: boolean) {
+      const compte = { selHex: nouveauSel(), aMotDePasse: true, premierAcces: true };
+      const hacher = (secret: string, sel: string) =>
+        hacherSecret(secret, sel, ITERATIONS_SECRET, subtil ? subtileDisponible() : null);
+      return avecImages(() => corpsConnexion(SAISIE, compte, '', 'banc', hacher, () => nouveauSel()));
     },
     async lire(n: number) {
       const texte = snapshot(n);
