@@ -5,7 +5,7 @@ import type { EnvoyeurMutation, DemandeMutation, ReponseMutation } from '../../e
 import { normaliserStructure, structureParDefaut, type Structure } from '../../engine/structure';
 import type { Enregistrement } from '../../engine/types';
 import { normaliserConflits, type Conflit } from '../paquet-sync';
-import { estEnregistrement, type ClientLan, type Reponse } from './client-lan';
+import { estEnregistrement, type ClientLan, type RepereSnapshot, type Reponse } from './client-lan';
 import {
   ajouterOperation,
   ecrireFile,
@@ -134,8 +134,8 @@ export class SessionCollaborateur {
   private vidage: Promise<void> | null = null;
   private derniereActivite: number;
   private masqueeDepuis: number | null = null;
-  /** The text of the snapshot the tables come from, so that an identical answer is not applied again. */
-  private snapshotApplique: string | undefined;
+  /** The mark of the snapshot the tables come from, so that an unchanged answer is not applied again. */
+  private snapshotApplique: RepereSnapshot | undefined;
 
   constructor(
     private readonly d: DependancesSession,
@@ -219,7 +219,7 @@ export class SessionCollaborateur {
   }
 
   private appliquerSnapshot(reponse: Reponse): void {
-    this.snapshotApplique = typeof reponse.texte_snapshot === 'string' ? reponse.texte_snapshot : undefined;
+    this.snapshotApplique = reponse.repere_snapshot as RepereSnapshot | undefined;
     const recues = lireTables(reponse.tables, this.d.tables);
     this.changer({
       enLigne: true,
