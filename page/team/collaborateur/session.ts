@@ -10,6 +10,7 @@ import {
   ajouterOperation,
   ecrireFile,
   lireFile,
+  poserOperation,
   sansOperationsFiche,
   superposerFile,
   type OperationFile,
@@ -182,6 +183,17 @@ export class SessionCollaborateur {
     this.changer({ file, tables: superposerFile(this.etat.recues, file, this.d.tables) });
   }
 
+  /** A new operation at the end of the queue: only its own table is laid over again. */
+  private mettreEnFile(operation: OperationFile): void {
+    if (this.etat.file.some((o) => o.op_uuid === operation.op_uuid)) {
+      this.changerFile(ajouterOperation(this.etat.file, operation));
+      return;
+    }
+    const file = [...this.etat.file, operation];
+    ecrireFile(this.d.local, file);
+    this.changer({ file, tables: poserOperation(this.etat.tables, operation) });
+  }
+
   private changerConflits(conflits: readonly Conflit[], dialogue: boolean): void {
     ecrire(this.d.local, CLE_CONFLITS_WIFI, conflits.length === 0 ? null : JSON.stringify(conflits));
     this.changer({ conflits, dialogueConflits: dialogue && conflits.length > 0 });
@@ -281,7 +293,7 @@ export class SessionCollaborateur {
     }
     if (reponse.horsLigne === true) {
       this.changer({ enLigne: false });
-      this.changerFile(ajouterOperation(this.etat.file, operation));
+      this.mettreEnFile(operation);
       return {
         ok: true,
         horsLigne: true,
@@ -340,8 +352,9 @@ export class SessionCollaborateur {
       }
       envoyees.add(operation.op_uuid);
     }
-    // Changes queued while the flush ran stay queued after it.
-    this.changerFile(this.etat.file.filter((o) => !envoyees.has(o.op_uuid)));
+    // Changes queued while the flush ran stay queued after it. A flush that sent nothing (the owner's device
+    // still unreachable) leaves the queue and the shown tables as they are.
+    if (envoyees.size > 0) this.changerFile(this.etat.file.filter((o) => !envoyees.has(o.op_uuid)));
     this.ajouterConflits(nouveaux);
     if (!arret && this.etat.file.length === 0) await this.rafraichirSnapshot();
   }
