@@ -429,7 +429,7 @@ test.describe('le client du collaborateur', () => {
 
   test("montre son état, lit sous condition et perd sa session dès que le Propriétaire révoque l'accès", async ({
     page,
-  }) => {
+  }, info) => {
     test.setTimeout(90_000);
     const serveur = await installerServeur(page);
     serveur.premierAcces = false;
@@ -445,6 +445,9 @@ test.describe('le client du collaborateur', () => {
     const cadenas = page.getByTestId('bouton-verrouiller');
     await expect(cadenas).toHaveAccessibleName('Déconnecter la session Wi-Fi');
     await expect(cadenas).toHaveAttribute('title', 'Déconnexion (tuteur1)');
+    await page.screenshot({ path: info.outputPath('carte-mode-collaborateur-375.png'), fullPage: true });
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.screenshot({ path: info.outputPath('carte-mode-collaborateur-1280.png') });
 
     // Nothing changed on the owner's side: the next reads are conditional and answered 304.
     await page.getByTestId('btn-sync-wifi-maintenant').click();
