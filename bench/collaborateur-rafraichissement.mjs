@@ -2,9 +2,11 @@
 // Collaborator refresh benchmark: the built page in Chromium, signed in as a collaborator against a stand-in
 // LAN server on 127.0.0.1 whose snapshot holds N budget records, with the budget list open. Times, for a
 // refresh that changes one record (new revision) and for one that changes nothing (same revision): the
-// answer's size, from the click on "Synchroniser" to the changed row painted, and the main thread's long
+// answer's size on the wire (the stand-in answers ETag / 304 and gzip as the owner's server does), from the click on "Synchroniser" to the changed row painted, and the main thread's long
 // tasks meanwhile. Measures only; asserts nothing. Needs a built page (dist/, `make build`).
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
+import { gzipSync } from 'node:zlib';
 import { existsSync, readFileSync } from 'node:fs';
 import { extname, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -47,7 +49,15 @@ function operation(i, libelle) {
   };
 }
 
-const etat = { revision: 1, budget: Array.from({ length: nombre }, (_, i) => operation(i)), corps: '' };
+const etat = {
+  revision: 1,
+  budget: Array.from({ length: nombre }, (_, i) => operation(i)),
+  corps: '',
+  gzip: Buffer.alloc(0),
+  etag: '',
+};
+/** Bytes written for each snapshot answer (status line, headers and body), with its status. */
+const lectures = [];
 const compte = { id: 'c1', identifiant: 'tuteur1', nom_complet: 'Awa Tuteur', role: 'lecteur' };
 function publier() {
   etat.corps = JSON.stringify({
@@ -58,8 +68,30 @@ function publier() {
     tables: { budget_bac: etat.budget },
     tombstones: [],
   });
+  etat.gzip = gzipSync(etat.corps);
+  etat.etag = `"${createHash('sha256').update(etat.corps).digest('hex').slice(0, 32)}"`;
 }
 publier();
+
+function repondreSnapshot(requete, reponse) {
+  const socket = reponse.socket;
+  const avant = socket?.bytesWritten ?? 0;
+  reponse.on('finish', () =>
+    lectures.push({ statut: reponse.statusCode, octets: (socket?.bytesWritten ?? 0) - avant }),
+  );
+  const commun = { ETag: etat.etag, Vary: 'Accept-Encoding', 'Cache-Control': 'no-cache' };
+  if (requete.headers['if-none-match'] === etat.etag) {
+    reponse.writeHead(304, commun);
+    return reponse.end();
+  }
+  const gzip = /\bgzip\b/.test(requete.headers['accept-encoding'] ?? '');
+  reponse.writeHead(200, {
+    ...commun,
+    'Content-Type': 'application/json',
+    ...(gzip ? { 'Content-Encoding': 'gzip' } : {}),
+  });
+  reponse.end(gzip ? etat.gzip : etat.corps);
+}
 
 const serveur = createServer((requete, reponse) => {
   const chemin = new URL(requete.url ?? '/', 'http://x').pathname;
@@ -67,7 +99,7 @@ const serveur = createServer((requete, reponse) => {
     reponse.writeHead(200, { 'Content-Type': 'application/json' });
     reponse.end(corps);
   };
-  if (chemin === '/api/wifi/snapshot') return json(etat.corps);
+  if (chemin === '/api/wifi/snapshot') return repondreSnapshot(requete, reponse);
   if (chemin === '/api/wifi/info')
     return json(JSON.stringify({ mode_principal: true, revision: etat.revision }));
   if (chemin.startsWith('/api/wifi/')) return json(JSON.stringify({ ok: true }));
@@ -157,7 +189,9 @@ try {
   }
   // Quiet first, so that no work of the last change is counted against the unchanged refreshes.
   await page.waitForTimeout(2000);
+  const dejaLues = lectures.length;
   for (let essai = 0; essai < essais; essai++) identique.push(await mesurerRafraichissement(page, null));
+  const auRepos = lectures.slice(dejaLues);
   const ligne = (nom, mesures) =>
     console.log(
       `  ${nom.padEnd(34)} affiché ${ms(mediane(mesures.map((m) => m.affiche)))}   tâches longues ${ms(mediane(mesures.map((m) => m.bloque)))} (la plus longue ${ms(mediane(mesures.map((m) => m.plusLongue)))})`,
@@ -165,6 +199,11 @@ try {
   console.log(`Rafraîchissement collaborateur (Chromium, liste Budget ouverte, médiane de ${essais}) :`);
   console.log(
     `  snapshot de ${nombre} fiches : ${(Buffer.byteLength(etat.corps) / 1e6).toFixed(1)} Mo ; connexion et liste ouverte en ${ouverture} ms`,
+  );
+  const repos = auRepos.reduce((t, l) => t + l.octets, 0) / Math.max(1, auRepos.length);
+  const statuts = [...new Set(auRepos.map((l) => l.statut))].join(', ');
+  console.log(
+    `  octets par lecture au repos : ${repos.toFixed(0)} (${auRepos.length} lectures, statut ${statuts}) ; corps gzip d'une lecture changée : ${(etat.gzip.length / 1e3).toFixed(0)} Ko`,
   );
   ligne('une fiche changée (révision +1)', change);
   ligne('rien de changé (même révision)', identique);

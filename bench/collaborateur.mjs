@@ -44,14 +44,32 @@ try {
   console.log(
     `  lan.test contexte sécurisé : ${await reseau.evaluate(() => window.bancCollaborateur.securise())}`,
   );
-  for (let essai = 0; essai < 2; essai++) {
-    const sans = await reseau.evaluate(() => window.bancCollaborateur.hacher(false));
-    const avec = await boucle.evaluate(() => window.bancCollaborateur.hacher(true));
-    console.log(
-      `  empreinte PBKDF2 600 000 tours     sans Web Crypto ${sans.toFixed(0).padStart(6)} ms   avec Web Crypto ${avec.toFixed(0).padStart(6)} ms`,
-    );
+  // BANC_COLLABORATEUR_SANS_EMPREINTES=1 skips the hashes, the slow half of this bench.
+  if (!process.env.BANC_COLLABORATEUR_SANS_EMPREINTES) {
+    for (let essai = 0; essai < 2; essai++) {
+      const sans = await reseau.evaluate(() => window.bancCollaborateur.hacher(false));
+      const avec = await boucle.evaluate(() => window.bancCollaborateur.hacher(true));
+      console.log(
+        `  empreinte PBKDF2 600 000 tours     sans Web Crypto ${sans.toFixed(0).padStart(6)} ms   avec Web Crypto ${avec.toFixed(0).padStart(6)} ms`,
+      );
+    }
+    console.log('  (connexion au premier accès : 4 empreintes, 2 sinon)');
+    for (let essai = 0; essai < 3; essai++) {
+      const sans = await reseau.evaluate(() => window.bancCollaborateur.premierAcces(false));
+      const avec = await boucle.evaluate(() => window.bancCollaborateur.premierAcces(true));
+      console.log(
+        `  premier accès, 4 empreintes : WebAssembly ${sans.duree.toFixed(0).padStart(6)} ms (${sans.images} images, écart max ${sans.ecartMax.toFixed(0)} ms)` +
+          `   Web Crypto ${avec.duree.toFixed(0).padStart(6)} ms   rapport ${(sans.duree / avec.duree).toFixed(2)}×`,
+      );
+    }
   }
-  console.log('  (connexion au premier accès : 4 empreintes, 2 sinon)');
+  const file = await reseau.evaluate(() => window.bancCollaborateur.fileHorsLigne(50000, 1000));
+  console.log(
+    `  file hors ligne, 1 000 changements sur 50 000 fiches : un changement ${file.premiers.toFixed(1)} ms (file vide) → ${file.derniers.toFixed(1)} ms (file de 900+, médiane ; pire ${file.pireDerniers.toFixed(1)} ms) ; file entière en ${(file.total / 1000).toFixed(1)} s`,
+  );
+  console.log(
+    `  avec 1 000 en file : passe de 4 s hors ligne ${file.passeHorsLigne.toFixed(1)} ms ; nouveau snapshot posé sous la file ${file.nouveauSnapshot.toFixed(0)} ms ; une écriture de la file stockée (${(file.octetsFile / 1e3).toFixed(0)} Ko) ${file.ecriture.toFixed(1)} ms`,
+  );
   const lu = await reseau.evaluate((n) => window.bancCollaborateur.lire(n), nombre);
   console.log(
     `  snapshot de ${nombre} fiches : ${(lu.octets / 1e6).toFixed(1)} Mo, lecture JSON ${lu.lecture.toFixed(0)} ms, file posée ${lu.superposition.toFixed(0)} ms`,

@@ -6,7 +6,40 @@ import {
   nouveauSel,
   subtileDisponible,
 } from '../../page/security/hachage-secret';
+import type { ClientLan } from '../../page/team/collaborateur/client-lan';
+import { corpsConnexion } from '../../page/team/collaborateur/connexion';
+import { SessionCollaborateur } from '../../page/team/collaborateur/session';
 import { superposerFile } from '../../page/team/collaborateur/file-hors-ligne';
+
+/** Runs `travail` while counting the frames drawn meanwhile and the longest gap between two of them. */
+async function avecImages(travail: () => Promise<unknown>) {
+  let images = 0;
+  let derniere = performance.now();
+  let ecartMax = 0;
+  let actif = true;
+  const image = (t: number) => {
+    images++;
+    ecartMax = Math.max(ecartMax, t - derniere);
+    derniere = t;
+    if (actif) requestAnimationFrame(image);
+  };
+  requestAnimationFrame(image);
+  const debut = performance.now();
+  await travail();
+  const duree = performance.now() - debut;
+  actif = false;
+  return { duree, images, ecartMax };
+}
+
+const SAISIE = {
+  identifiant: 'gest1',
+  motDePasse: 'initial1',
+  pin: '111111',
+  nouveauMdp: 'nouveau1',
+  nouveauMdpConfirmation: 'nouveau1',
+  nouveauPin: '222222',
+  nouveauPinConfirmation: '222222',
+};
 
 const TABLES = [
   'matieres_programme',
@@ -44,6 +77,99 @@ Object.assign(window, {
       const debut = performance.now();
       await hacherSecret('123456', sel, ITERATIONS_SECRET, subtil ? subtileDisponible() : null);
       return performance.now() - debut;
+    },
+    /** The first access's login body: four 600,000-round hashes, as the sign-in button computes them. */
+    premierAcces(subtil: boolean) {
+      const compte = { selHex: nouveauSel(), aMotDePasse: true, premierAcces: true };
+      const hacher = (secret: string, sel: string) =>
+        hacherSecret(secret, sel, ITERATIONS_SECRET, subtil ? subtileDisponible() : null);
+      return avecImages(() => corpsConnexion(SAISIE, compte, '', 'banc', hacher, () => nouveauSel()));
+    },
+    /**
+     * The offline queue: `nFile` changes made while the owner's device is unreachable, over `nFiches` received
+     * records, with the browser's real local storage. Times each change, then a 4-second pass that finds the
+     * device still away, then a pass where a changed snapshot arrives and the whole queue is laid over it.
+     */
+    async fileHorsLigne(nFiches: number, nFile: number) {
+      const tables = (JSON.parse(snapshot(nFiches)) as { tables: Record<string, unknown[]> }).tables;
+      const etat = { enLigne: true, revision: 1 };
+      const client: ClientLan = {
+        rejoindreEquipe: async () => null,
+        lireSel: async () => null,
+        connexionCollaborateur: async () => null,
+        lireSnapshot: async () =>
+          etat.enLigne
+            ? {
+                ok: true,
+                revision: etat.revision,
+                tables,
+                compte: { identifiant: 'gest1', role: 'gestionnaire' },
+              }
+            : { ok: false },
+        envoyerMutation: async () => ({ ok: false, horsLigne: true }),
+        deconnexionCollaborateur: async () => undefined,
+      };
+      window.localStorage.removeItem('dorven-wifi-offline-queue');
+      let n = 0;
+      const session = new SessionCollaborateur({
+        client,
+        local: window.localStorage,
+        session: window.sessionStorage,
+        maintenant: () => Date.now(),
+        nouvelUuid: () => `banc-${++n}`,
+        tables: TABLES,
+      });
+      await session.connecte({
+        ok: true,
+        token: 'jeton',
+        compte: { identifiant: 'gest1', role: 'gestionnaire' },
+      });
+      etat.enLigne = false;
+      const durees: number[] = [];
+      for (let i = 0; i < nFile; i++) {
+        const debut = performance.now();
+        await session.soumettreMutation({
+          type: 'upsert',
+          table: TABLES[i % TABLES.length] ?? 'budget_bac',
+          record: {
+            id: `id-${i * 7}`,
+            op_uuid: `op-file-${i}`,
+            cree_le: '',
+            modifie_le: '',
+            est_formation: false,
+            designation: `Changement hors ligne ${i}`,
+            version_enregistrement: 2,
+          },
+          base_version: 1,
+        });
+        durees.push(performance.now() - debut);
+      }
+      let debut = performance.now();
+      await session.synchroniser();
+      const passeHorsLigne = performance.now() - debut;
+      etat.enLigne = true;
+      etat.revision = 2;
+      tables.budget_bac = [...(tables.budget_bac ?? [])];
+      debut = performance.now();
+      await session.rafraichirSnapshot();
+      const nouveauSnapshot = performance.now() - debut;
+      const texteFile = window.localStorage.getItem('dorven-wifi-offline-queue') ?? '';
+      debut = performance.now();
+      window.localStorage.setItem('dorven-wifi-offline-queue', texteFile);
+      const ecriture = performance.now() - debut;
+      const tri = (v: number[]) => [...v].sort((a, b) => a - b);
+      const fin = tri(durees.slice(-100));
+      window.localStorage.removeItem('dorven-wifi-offline-queue');
+      return {
+        premiers: tri(durees.slice(0, 100))[50] ?? 0,
+        derniers: fin[50] ?? 0,
+        pireDerniers: fin[fin.length - 1] ?? 0,
+        total: durees.reduce((a, b) => a + b, 0),
+        passeHorsLigne,
+        nouveauSnapshot,
+        ecriture,
+        octetsFile: texteFile.length,
+      };
     },
     async lire(n: number) {
       const texte = snapshot(n);

@@ -53,6 +53,13 @@ interface FauxServeur {
   tables: Record<string, Record<string, unknown>[]>;
   mutations: Record<string, unknown>[];
   connexions: Record<string, unknown>[];
+  /** The owner revoked the account: every authenticated call answers 401. */
+  revoque: boolean;
+  /** The login answers 401 with this text. */
+  refusConnexion: string | null;
+  /** The If-None-Match of every snapshot request (null when absent), and how many got a 304. */
+  conditions: (string | null)[];
+  reponses304: number;
 }
 
 async function installerServeur(page: Page): Promise<FauxServeur> {
@@ -80,7 +87,14 @@ async function installerServeur(page: Page): Promise<FauxServeur> {
     },
     mutations: [],
     connexions: [],
+    revoque: false,
+    refusConnexion: null,
+    conditions: [],
+    reponses304: 0,
   };
+  // As the owner's server does: a tag that changes whenever the served body changes.
+  const etag = (corps: string) =>
+    `"${corps.length.toString(16)}-${[...corps].reduce((h, c) => (h * 31 + c.charCodeAt(0)) >>> 0, 7).toString(16)}"`;
   const compte = () => ({
     id: 'c1',
     identifiant: 'tuteur1',
@@ -95,6 +109,10 @@ async function installerServeur(page: Page): Promise<FauxServeur> {
     if (chemin.startsWith('/api/wifi/')) {
       if (!serveur.enLigne) return route.abort('connectionrefused');
       const corps = (route.request().postDataJSON() ?? {}) as Record<string, unknown>;
+      const authentifiee = ['/api/wifi/snapshot', '/api/wifi/mutate'].includes(chemin);
+      if (authentifiee && serveur.revoque) {
+        return json(route, { ok: false, erreur: 'Session révoquée par le Propriétaire.' }, 401);
+      }
       switch (chemin) {
         case '/api/wifi/info':
           return json(route, {
@@ -117,6 +135,7 @@ async function installerServeur(page: Page): Promise<FauxServeur> {
             : json(route, { ok: false, erreur: "Code d'invitation introuvable sur l'appareil maître." }, 404);
         case '/api/wifi/login':
           serveur.connexions.push(corps);
+          if (serveur.refusConnexion) return json(route, { ok: false, erreur: serveur.refusConnexion }, 401);
           serveur.premierAcces = false;
           return json(route, {
             ok: true,
@@ -125,8 +144,8 @@ async function installerServeur(page: Page): Promise<FauxServeur> {
             structure: {},
             revision: 1,
           });
-        case '/api/wifi/snapshot':
-          return json(route, {
+        case '/api/wifi/snapshot': {
+          const texte = JSON.stringify({
             ok: true,
             revision: 1,
             structure: {},
@@ -134,6 +153,19 @@ async function installerServeur(page: Page): Promise<FauxServeur> {
             tables: serveur.tables,
             tombstones: [],
           });
+          const condition = (await route.request().headerValue('if-none-match')) ?? null;
+          serveur.conditions.push(condition);
+          if (condition === etag(texte)) {
+            serveur.reponses304 += 1;
+            return route.fulfill({ status: 304, headers: { ETag: etag(texte) } });
+          }
+          return route.fulfill({
+            status: 200,
+            contentType: 'application/json',
+            headers: { ETag: etag(texte) },
+            body: texte,
+          });
+        }
         case '/api/wifi/logout':
           return json(route, { ok: true });
         case '/api/wifi/mutate': {
@@ -358,6 +390,84 @@ test.describe('le client du collaborateur', () => {
     expect((await certificat).suggestedFilename()).toMatch(/^Certificat-DORVEN-CERT-BAC-MODULE1-\d{4}\.pdf$/);
     // The training progress is the visit's own: nothing reached the owner's device.
     expect(serveur.mutations).toEqual([]);
+  });
+
+  test('dit ses refus de connexion en clair', async ({ page }) => {
+    test.setTimeout(90_000);
+    const serveur = await installerServeur(page);
+    serveur.premierAcces = false;
+    await page.goto(`${ORIGINE}/rejoindre-equipe?invite=000000`);
+    await page.getByTestId('btn-verifier-invitation-wifi').click();
+    await expect(page.getByTestId('erreur-rejoindre')).toHaveText(
+      "Code d'invitation introuvable sur l'appareil maître.",
+    );
+    await page.getByTestId('wifi-input-code').fill('0425');
+    await page.getByTestId('btn-verifier-invitation-wifi').click();
+    await expect(page.getByTestId('erreur-rejoindre')).toHaveText(
+      "Saisissez le code d'invitation à 6 chiffres fourni par le Propriétaire.",
+    );
+    serveur.enLigne = false;
+    await page.getByTestId('wifi-input-code').fill('042517');
+    await page.getByTestId('btn-verifier-invitation-wifi').click();
+    await expect(page.getByTestId('erreur-rejoindre')).toHaveText(
+      "Impossible de joindre l'appareil maître sur le réseau Wi-Fi local.",
+    );
+    serveur.enLigne = true;
+    await page.getByTestId('btn-verifier-invitation-wifi').click();
+    await page.getByTestId('wifi-login-mdp').fill('personnel2');
+    await page.getByTestId('btn-connexion-collaborateur-wifi').click();
+    await expect(page.getByTestId('erreur-rejoindre')).toHaveText('Saisissez votre code PIN à 6 chiffres.');
+    await page.getByTestId('wifi-login-pin').fill('999999');
+    serveur.refusConnexion = 'Identifiant, mot de passe ou PIN incorrect.';
+    await page.getByTestId('btn-connexion-collaborateur-wifi').click();
+    await expect(page.getByTestId('erreur-rejoindre')).toHaveText(
+      'Identifiant, mot de passe ou PIN incorrect.',
+      { timeout: 60_000 },
+    );
+    await expect(page.getByTestId('banniere-wifi-secondaire')).toHaveCount(0);
+  });
+
+  test("montre son état, lit sous condition et perd sa session dès que le Propriétaire révoque l'accès", async ({
+    page,
+  }, info) => {
+    test.setTimeout(90_000);
+    const serveur = await installerServeur(page);
+    serveur.premierAcces = false;
+    await page.goto(`${ORIGINE}/rejoindre-equipe?invite=042517`);
+    await page.getByTestId('btn-verifier-invitation-wifi').click();
+    await page.getByTestId('wifi-login-mdp').fill('personnel2');
+    await page.getByTestId('wifi-login-pin').fill('222222');
+    await page.getByTestId('btn-connexion-collaborateur-wifi').click();
+    await expect(page.getByTestId('banniere-wifi-secondaire')).toBeVisible({ timeout: 60_000 });
+
+    await expect(page.getByTestId('kpi-mode-collaborateur')).toHaveText('Wi-Fi synchronisé');
+    await expect(page.getByText('Mode collaborateur', { exact: true })).toBeVisible();
+    const cadenas = page.getByTestId('bouton-verrouiller');
+    await expect(cadenas).toHaveAccessibleName('Déconnecter la session Wi-Fi');
+    await expect(cadenas).toHaveAttribute('title', 'Déconnexion (tuteur1)');
+    await page.screenshot({ path: info.outputPath('carte-mode-collaborateur-375.png'), fullPage: true });
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.screenshot({ path: info.outputPath('carte-mode-collaborateur-1280.png') });
+
+    // Nothing changed on the owner's side: the next reads are conditional and answered 304.
+    await page.getByTestId('btn-sync-wifi-maintenant').click();
+    await expect.poll(() => serveur.reponses304).toBeGreaterThan(0);
+    expect(serveur.conditions[0]).toBeNull();
+    expect(serveur.conditions.at(-1)).toMatch(/^"/);
+    await expect(page.getByTestId('accueil-module1')).toContainText('1');
+
+    serveur.enLigne = false;
+    await page.getByTestId('btn-sync-wifi-maintenant').click();
+    await expect(page.getByTestId('kpi-mode-collaborateur')).toHaveText('Hors ligne');
+    serveur.enLigne = true;
+    await page.getByTestId('btn-sync-wifi-maintenant').click();
+    await expect(page.getByTestId('kpi-mode-collaborateur')).toHaveText('Wi-Fi synchronisé');
+
+    serveur.revoque = true;
+    await page.getByTestId('btn-sync-wifi-maintenant').click();
+    await expect(page.getByTestId('erreur-rejoindre')).toHaveText('Session révoquée par le Propriétaire.');
+    await expect(page.getByTestId('banniere-wifi-secondaire')).toHaveCount(0);
+    expect(await page.evaluate(() => sessionStorage.getItem('dorven-wifi-secondary-token'))).toBeNull();
   });
 
   test('ferme la session après 5 minutes sans saisie', async ({ page }) => {

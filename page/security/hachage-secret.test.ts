@@ -5,8 +5,10 @@ import {
   depuisHex,
   hacherSecret,
   nouveauSel,
+  pbkdf2JavaScript,
   versHex,
 } from './hachage-secret';
+import { pbkdf2Sha256Wasm } from './pbkdf2-wasm';
 import {
   filtrerPin,
   validerInitialisation,
@@ -45,14 +47,74 @@ const vecteurs = [
   },
 ];
 
+type Derivation = (
+  secret: Uint8Array<ArrayBuffer>,
+  sel: Uint8Array<ArrayBuffer>,
+  c: number,
+  octets: number,
+) => Promise<Uint8Array | null>;
+
+const sansAttente = () => Promise.resolve();
+
 describe('secret hashing', () => {
-  it.each([
-    ['Web Crypto', webCrypto],
-    ['pure fallback', null],
-  ] as const)('derives the known PBKDF2-HMAC-SHA-256 vectors with %s', async (_nom, subtil) => {
+  it.each<[string, Derivation]>([
+    ['Web Crypto', (s, sel, c, n) => deriverPbkdf2Sha256(s, sel, c, n, webCrypto)],
+    ['the default without Web Crypto', (s, sel, c, n) => deriverPbkdf2Sha256(s, sel, c, n, null)],
+    ['WebAssembly', (s, sel, c, n) => pbkdf2Sha256Wasm(s, sel, c, n)],
+    ['JavaScript', pbkdf2JavaScript],
+  ])('derives the known PBKDF2-HMAC-SHA-256 vectors with %s', async (_nom, deriver) => {
     for (const v of vecteurs) {
-      expect(versHex(await deriverPbkdf2Sha256(v.secret, v.sel, v.c, v.octets, subtil))).toBe(v.attendu);
+      const octets = await deriver(v.secret, v.sel, v.c, v.octets);
+      expect(octets && versHex(octets)).toBe(v.attendu);
     }
+  });
+
+  it.each([
+    ['a key longer than one SHA-256 block', 'k'.repeat(65), 'sel'],
+    ['a key of exactly one block', 'k'.repeat(64), 'sel'],
+    ['a salt that fills the padding block', '123456', 's'.repeat(52)],
+    ['a salt longer than one block', '123456', 's'.repeat(130)],
+  ])('WebAssembly agrees with Web Crypto on %s', async (_cas, secret, sel) => {
+    const attendu = await deriverPbkdf2Sha256(utf8(secret), utf8(sel), 3, 32, webCrypto);
+    expect(await pbkdf2Sha256Wasm(utf8(secret), utf8(sel), 3, 32)).toEqual(attendu);
+  });
+
+  it('gives the browser a turn between slices of rounds and still derives the right bytes', async () => {
+    let horloge = 0;
+    let tours = 0;
+    const obtenu = await pbkdf2Sha256Wasm(
+      utf8('123456'),
+      utf8('sel-de-test'),
+      50_000,
+      32,
+      () => {
+        tours++;
+        return Promise.resolve();
+      },
+      // Every slice seems to take 16 ms, twice a frame's budget: the slices must shrink.
+      () => (horloge += 16),
+    );
+    expect(tours).toBeGreaterThan(50);
+    expect(obtenu).toEqual(
+      await deriverPbkdf2Sha256(utf8('123456'), utf8('sel-de-test'), 50_000, 32, webCrypto),
+    );
+  });
+
+  it('keeps two derivations started together apart', async () => {
+    const [a, b] = await Promise.all([
+      pbkdf2Sha256Wasm(utf8('111111'), utf8('sel-a'), 5000, 32, sansAttente),
+      pbkdf2Sha256Wasm(utf8('222222'), utf8('sel-b'), 5000, 32, sansAttente),
+    ]);
+    expect(a).toEqual(await deriverPbkdf2Sha256(utf8('111111'), utf8('sel-a'), 5000, 32, webCrypto));
+    expect(b).toEqual(await deriverPbkdf2Sha256(utf8('222222'), utf8('sel-b'), 5000, 32, webCrypto));
+  });
+
+  it('hands a secret too long for the module back to the JavaScript implementation', async () => {
+    expect(await pbkdf2Sha256Wasm(utf8('x'.repeat(5000)), utf8('sel'), 1, 32)).toBeNull();
+    const long = utf8('x'.repeat(5000));
+    expect(await deriverPbkdf2Sha256(long, utf8('sel'), 2, 32, null)).toEqual(
+      await deriverPbkdf2Sha256(long, utf8('sel'), 2, 32, webCrypto),
+    );
   });
 
   it('hashes a six-digit PIN at 600,000 iterations identically on both paths', async () => {

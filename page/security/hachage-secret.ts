@@ -3,6 +3,7 @@
 // server's comparisons all depend on these exact bytes, so nothing here may trim, fold or normalise.
 import { pbkdf2Async } from '@noble/hashes/pbkdf2.js';
 import { sha256 } from '@noble/hashes/sha2.js';
+import { pbkdf2Sha256Wasm } from './pbkdf2-wasm';
 
 export const ITERATIONS_SECRET = 600_000;
 export const OCTETS_SEL = 16;
@@ -34,7 +35,8 @@ export function nouveauSel(aleatoire: SourceAleatoire = aleatoireCrypto): string
 
 /**
  * Web Crypto only exists in a secure context. A collaborator reaching the LAN server over plain HTTP from a
- * network address has none, so the derivation then runs in the audited pure implementation instead.
+ * network address has none, so the derivation then runs in WebAssembly, or in the audited pure JavaScript
+ * implementation where WebAssembly is missing.
  */
 export function subtileDisponible(): SubtleCrypto | null {
   return globalThis.isSecureContext !== false && globalThis.crypto?.subtle ? globalThis.crypto.subtle : null;
@@ -56,8 +58,22 @@ export async function deriverPbkdf2Sha256(
     );
     return new Uint8Array(bits);
   }
-  // The asynchronous variant yields to the event loop, so a 600,000-round derivation never freezes the page.
-  return pbkdf2Async(sha256, secret, sel, { c: iterations, dkLen: octets });
+  return (
+    (await pbkdf2Sha256Wasm(secret, sel, iterations, octets)) ??
+    (await pbkdf2JavaScript(secret, sel, iterations, octets))
+  );
+}
+
+/** The last resort, about ten times slower than WebAssembly; it yields so the page never freezes. */
+export function pbkdf2JavaScript(
+  secret: Uint8Array<ArrayBuffer>,
+  sel: Uint8Array<ArrayBuffer>,
+  iterations: number,
+  octets: number,
+): Promise<Uint8Array<ArrayBuffer>> {
+  return pbkdf2Async(sha256, secret, sel, { c: iterations, dkLen: octets }) as Promise<
+    Uint8Array<ArrayBuffer>
+  >;
 }
 
 /** Secret hash of a PIN or password: 64 lower-case hexadecimal digits. */

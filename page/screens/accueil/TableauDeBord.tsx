@@ -17,6 +17,8 @@ interface Props {
   readonly comptes: Readonly<Record<string, number>> | null;
   /** Collaborator mode: the received tables; examples cannot be loaded there. */
   readonly tablesExternes?: TablesRecues;
+  /** Collaborator mode only: whether the owner's device answers. */
+  readonly enLigne?: boolean;
   onOuvrirModule(id: string): void;
   /** Present when the objective screen is part of the build. */
   onOuvrirObjectif?(): void;
@@ -39,6 +41,7 @@ export function TableauDeBord({
   onOuvrirAide,
   recompter,
   tablesExternes,
+  enLigne,
 }: Props) {
   const [occupe, setOccupe] = useState(false);
   const [erreur, setErreur] = useState('');
@@ -107,6 +110,14 @@ export function TableauDeBord({
           <div className="dorven-kpi-label">Modules intégrés</div>
           <div className="dorven-kpi-value">{MODULES.length}</div>
         </div>
+        {enLigne !== undefined && (
+          <div className="dorven-card dorven-kpi">
+            <div className="dorven-kpi-label">Mode collaborateur</div>
+            <div className="dorven-kpi-value" data-testid="kpi-mode-collaborateur">
+              {enLigne ? 'Wi-Fi synchronisé' : 'Hors ligne'}
+            </div>
+          </div>
+        )}
       </div>
       {onOuvrirObjectif && (
         <ResumeObjectif actualisation={comptes} tablesExternes={tablesExternes} onOuvrir={onOuvrirObjectif} />

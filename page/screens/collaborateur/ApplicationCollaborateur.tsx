@@ -112,6 +112,7 @@ export function ApplicationCollaborateur({ mode, theme, onTheme }: Props) {
           envoyeur: session.soumettreMutation,
           baseFormation: formation,
           stockageFormation: progressionFormation,
+          enLigne: etat.enLigne,
           banniere: (
             <>
               <BanniereCollaborateur

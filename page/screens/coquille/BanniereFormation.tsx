@@ -1,12 +1,8 @@
-/** Shown above the header on every screen while training mode is on. */
-export function BanniereFormation({ memoire = false, onQuitter }: { memoire?: boolean; onQuitter(): void }) {
+/** Shown above the header on every screen while training mode is on, for the owner and collaborators alike. */
+export function BanniereFormation({ onQuitter }: { onQuitter(): void }) {
   return (
     <div className="dorven-banner-formation" role="status" data-testid="banniere-formation">
-      <span>
-        {memoire
-          ? "Mode formation — Données fictives gardées en mémoire le temps de la visite, jamais envoyées à l'appareil maître"
-          : 'Mode formation — Données fictives isolées'}
-      </span>
+      <span>Mode formation — Données fictives isolées</span>
       <button type="button" onClick={onQuitter}>
         Revenir au mode opérationnel
       </button>

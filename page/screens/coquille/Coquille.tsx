@@ -87,6 +87,8 @@ export interface CoquilleCollaborateur {
   readonly stockageFormation: StockageFormation;
   /** Shown above the header on every screen. */
   readonly banniere: ReactNode;
+  /** Whether the owner's device answered the last request, for the dashboard's card. */
+  readonly enLigne: boolean;
 }
 
 interface Props {
@@ -295,6 +297,7 @@ export function Coquille(props: Props) {
             }}
             onOuvrirAide={() => nav.ouvrirEcran('aide')}
             tablesExternes={tablesExternes}
+            enLigne={collaborateur?.enLigne}
             recompter={recompter}
           />
         );
@@ -304,14 +307,13 @@ export function Coquille(props: Props) {
   return (
     <div className="dorven-shell">
       {collaborateur?.banniere}
-      {modeFormation && (
-        <BanniereFormation memoire={!proprietaire} onQuitter={() => setModeFormation(false)} />
-      )}
+      {modeFormation && <BanniereFormation onQuitter={() => setModeFormation(false)} />}
       <EnTete
         telephone={telephone}
         surAccueil={etat.ecran === 'accueil'}
         theme={theme}
         identifiant={compte.identifiant}
+        collaborateur={!proprietaire}
         menuModulesOuvert={etat.menuModules}
         idMenuModules={ID_MENU_MODULES}
         barreRepliee={barreRepliee}

@@ -9,6 +9,8 @@ interface Props {
   readonly surAccueil: boolean;
   readonly theme: Theme;
   readonly identifiant: string;
+  /** A collaborator's padlock ends the Wi-Fi session instead of locking the application. */
+  readonly collaborateur: boolean;
   readonly menuModulesOuvert: boolean;
   readonly idMenuModules: string;
   readonly barreRepliee: boolean;
@@ -98,8 +100,10 @@ export function EnTete(props: Props) {
           type="button"
           className="dorven-header-btn"
           data-testid="bouton-verrouiller"
-          aria-label="Verrouiller la session"
-          title={`Verrouiller (${props.identifiant})`}
+          aria-label={props.collaborateur ? 'Déconnecter la session Wi-Fi' : 'Verrouiller la session'}
+          title={
+            props.collaborateur ? `Déconnexion (${props.identifiant})` : `Verrouiller (${props.identifiant})`
+          }
           onClick={props.onVerrouiller}
         >
           <Icone nom="cadenas" />

@@ -27,16 +27,24 @@ function enTetes(jeton?: string): Record<string, string> {
   };
 }
 
+/** What the session keeps of the snapshot it last applied, to ask whether it changed. */
+export interface RepereSnapshot {
+  /** The answer's `ETag`: sent back as `If-None-Match`, a 304 then means nothing changed (RFC 9110 §13.1.2). */
+  readonly etag: string | null;
+  /** The answer's text, for a server that sends no `ETag`: an identical body is not parsed again. */
+  readonly texte: string;
+}
+
 export interface ClientLan {
   rejoindreEquipe(code: string, libelle: string): Promise<Reponse | null>;
   lireSel(identifiant: string): Promise<Reponse | null>;
   connexionCollaborateur(donnees: Readonly<Record<string, string>>): Promise<Reponse | null>;
   /**
-   * The owner's tables. Given the text of the snapshot last applied, an identical answer comes back as
-   * `{ ok: true, inchange: true }` without being parsed again; a parsed answer carries its text in
-   * `texte_snapshot` for the next call.
+   * The owner's tables. Given the mark of the snapshot last applied, an unchanged one (a 304, or the same
+   * text) comes back as `{ ok: true, inchange: true }` without being parsed; a parsed answer carries its
+   * mark in `repere_snapshot` for the next call.
    */
-  lireSnapshot(jeton: string, dejaApplique?: string): Promise<Reponse>;
+  lireSnapshot(jeton: string, dejaApplique?: RepereSnapshot): Promise<Reponse>;
   envoyerMutation(jeton: string, operation: OperationFile, force: boolean): Promise<Reponse>;
   deconnexionCollaborateur(jeton: string): Promise<void>;
 }
@@ -73,7 +81,16 @@ export function clientLan(requeter: Requeteur): ClientLan {
     connexionCollaborateur: (donnees) => poster('/api/wifi/login', donnees),
     async lireSnapshot(jeton, dejaApplique) {
       try {
-        const r = await requeter('/api/wifi/snapshot', { headers: enTetes(jeton), cache: 'no-store' });
+        // The browser adds Accept-Encoding and decodes a compressed body itself. With its own cache bypassed,
+        // a 304 to our If-None-Match reaches this code as it is.
+        const conditionnel: Record<string, string> = dejaApplique?.etag
+          ? { 'If-None-Match': dejaApplique.etag }
+          : {};
+        const r = await requeter('/api/wifi/snapshot', {
+          headers: { ...enTetes(jeton), ...conditionnel },
+          cache: 'no-store',
+        });
+        if (r.status === 304 && dejaApplique) return { ok: true, inchange: true };
         if (r.status === 401 || r.status === 403) {
           const corps = await lireJson(r).catch(() => ({}));
           return {
@@ -82,12 +99,14 @@ export function clientLan(requeter: Requeteur): ClientLan {
             erreur: erreurDe(corps, 'Session expirée ou révoquée par le Propriétaire.'),
           };
         }
-        // Every 4 seconds the same few megabytes usually come back: comparing them costs far less than
-        // parsing them and drawing every list again.
+        // A server without ETags sends the same few megabytes every 4 seconds: comparing them costs far less
+        // than parsing them and drawing every list again.
         const texte = await r.text();
-        if (r.ok && dejaApplique !== undefined && texte === dejaApplique) return { ok: true, inchange: true };
+        if (r.ok && dejaApplique !== undefined && texte === dejaApplique.texte)
+          return { ok: true, inchange: true };
         const corps = objetJson(JSON.parse(texte));
-        return r.ok && corps.ok === true ? { ...corps, texte_snapshot: texte } : corps;
+        const repere: RepereSnapshot = { etag: r.headers.get('ETag'), texte };
+        return r.ok && corps.ok === true ? { ...corps, repere_snapshot: repere } : corps;
       } catch {
         return { ok: false, erreur: MESSAGE_RESEAU_INACCESSIBLE };
       }

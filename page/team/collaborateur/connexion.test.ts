@@ -3,7 +3,6 @@ import {
   controlerAvantSel,
   controlerAvecCompte,
   corpsConnexion,
-  MESSAGES_CONNEXION as M,
   type CompteConnu,
   type SaisieConnexion,
 } from './connexion';
@@ -21,36 +20,61 @@ const PREMIER: CompteConnu = { selHex: '00', aMotDePasse: true, premierAcces: tr
 
 describe('les contrôles de la connexion collaborateur, dans leur ordre', () => {
   it.each<[string, Partial<SaisieConnexion>, string | null]>([
-    ['identifiant vide', { identifiant: '  ', pin: '' }, M.identifiant],
-    ['PIN incomplet', { pin: '11111' }, M.pin],
+    ['identifiant vide', { identifiant: '  ', pin: '' }, 'Saisissez votre identifiant collaborateur.'],
+    ['PIN incomplet', { pin: '11111' }, 'Saisissez votre code PIN à 6 chiffres.'],
     ['tout est là', {}, null],
   ])('avant le sel : %s', (_cas, modif, message) => {
     expect(controlerAvantSel({ ...SAISIE, ...modif })).toBe(message);
   });
 
   it.each<[string, Partial<SaisieConnexion>, CompteConnu, string | null]>([
-    ['mot de passe attendu et vide', { motDePasse: '', nouveauMdp: '' }, PREMIER, M.motDePasse],
+    [
+      'mot de passe attendu et vide',
+      { motDePasse: '', nouveauMdp: '' },
+      PREMIER,
+      'Saisissez votre mot de passe.',
+    ],
     [
       'compte du propriétaire sans mot de passe',
       { motDePasse: '' },
       { selHex: '00', aMotDePasse: false, premierAcces: false },
       null,
     ],
-    ['nouveau mot de passe trop court', { nouveauMdp: 'abc' }, PREMIER, M.nouveauMdpCourt],
-    ['confirmation différente', { nouveauMdpConfirmation: 'autre12' }, PREMIER, M.confirmationMdp],
+    [
+      'nouveau mot de passe trop court',
+      { nouveauMdp: 'abc' },
+      PREMIER,
+      'Votre nouveau mot de passe personnel doit contenir au moins 6 caractères.',
+    ],
+    [
+      'confirmation différente',
+      { nouveauMdpConfirmation: 'autre12' },
+      PREMIER,
+      'La confirmation du nouveau mot de passe ne correspond pas.',
+    ],
     [
       'nouveau mot de passe identique',
       { nouveauMdp: 'initial1', nouveauMdpConfirmation: 'initial1' },
       PREMIER,
-      M.mdpIdentique,
+      'Choisissez un mot de passe différent du mot de passe initial.',
     ],
-    ['nouveau PIN incomplet', { nouveauPin: '22', nouveauPinConfirmation: '22' }, PREMIER, M.nouveauPin],
-    ['confirmation du PIN différente', { nouveauPinConfirmation: '333333' }, PREMIER, M.confirmationPin],
+    [
+      'nouveau PIN incomplet',
+      { nouveauPin: '22', nouveauPinConfirmation: '22' },
+      PREMIER,
+      'Votre nouveau PIN personnel doit comporter exactement 6 chiffres.',
+    ],
+    [
+      'confirmation du PIN différente',
+      { nouveauPinConfirmation: '333333' },
+      PREMIER,
+      'La confirmation du nouveau PIN ne correspond pas.',
+    ],
     [
       'nouveau PIN identique',
       { nouveauPin: '111111', nouveauPinConfirmation: '111111' },
       PREMIER,
-      M.pinIdentique,
+      'Choisissez un PIN personnel différent du PIN initial.',
     ],
     ['premier accès complet', {}, PREMIER, null],
   ])('avec le compte : %s', (_cas, modif, compte, message) => {

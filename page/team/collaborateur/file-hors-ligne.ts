@@ -56,10 +56,25 @@ export function lireFile(stockage: Storage): OperationFile[] {
   }
 }
 
+/**
+ * Each queued operation's JSON, made once: the stored queue is one text under one key, so every change writes
+ * it whole, but the records inside it are not serialised again each time.
+ */
+const textesOperations = new WeakMap<OperationFile, string>();
+
+function texteOperation(o: OperationFile): string {
+  let texte = textesOperations.get(o);
+  if (texte === undefined) {
+    texte = JSON.stringify(o);
+    textesOperations.set(o, texte);
+  }
+  return texte;
+}
+
 export function ecrireFile(stockage: Storage, file: readonly OperationFile[]): void {
   try {
     if (file.length === 0) stockage.removeItem(CLE_FILE_HORS_LIGNE);
-    else stockage.setItem(CLE_FILE_HORS_LIGNE, JSON.stringify(file));
+    else stockage.setItem(CLE_FILE_HORS_LIGNE, `[${file.map(texteOperation).join(',')}]`);
   } catch {
     // A failed write is dropped: the queue in memory is still sent while the page stays open.
   }
@@ -79,32 +94,99 @@ export function sansOperationsFiche(
   return file.filter((o) => o.table !== table || (o.type === 'upsert' ? o.record?.id : o.id) !== id);
 }
 
+/** The record id an operation writes or deletes. */
+export function idOperation(o: OperationFile): string | undefined {
+  return o.type === 'upsert' ? o.record?.id : o.id;
+}
+
 /**
- * The tables as the collaborator should see them: each received table with the queue laid over it in order.
- * A queued upsert replaces the record with its id or is put first; a queued delete removes its id.
+ * One table with operations laid over it in order: a queued upsert replaces the records with its id or is put
+ * first; a queued delete removes the records with its id. One pass over the table and one over the operations,
+ * through an index by id, whatever the length of either.
  */
+function superposerTable(
+  recues: readonly Enregistrement[],
+  operations: readonly OperationFile[],
+): Enregistrement[] {
+  if (operations.length === 0) return [...recues];
+  const lignes: (Enregistrement | undefined)[] = [...recues];
+  /** Id → positions in `lignes` (the received table may repeat an id), or in `devant` as ~position. */
+  const positions = new Map<string, number[]>();
+  recues.forEach((e, i) => {
+    const liste = positions.get(e.id);
+    if (liste) liste.push(i);
+    else positions.set(e.id, [i]);
+  });
+  const devant: (Enregistrement | undefined)[] = [];
+  for (const o of operations) {
+    const id = idOperation(o);
+    if (id === undefined) continue;
+    const places = positions.get(id);
+    if (o.type === 'delete') {
+      for (const p of places ?? []) {
+        if (p >= 0) lignes[p] = undefined;
+        else devant[~p] = undefined;
+      }
+      positions.delete(id);
+    } else if (o.record) {
+      if (places) {
+        for (const p of places) {
+          if (p >= 0) lignes[p] = o.record;
+          else devant[~p] = o.record;
+        }
+      } else {
+        positions.set(id, [~devant.length]);
+        devant.push(o.record);
+      }
+    }
+  }
+  const resultat: Enregistrement[] = [];
+  for (let i = devant.length - 1; i >= 0; i--) {
+    const e = devant[i];
+    if (e) resultat.push(e);
+  }
+  for (const e of lignes) if (e) resultat.push(e);
+  return resultat;
+}
+
+/** The tables as the collaborator should see them: each received table with the queue laid over it. */
 export function superposerFile(
   recues: TablesRecues,
   file: readonly OperationFile[],
   tables: readonly string[],
 ): Record<string, Enregistrement[]> {
-  const resultat: Record<string, Enregistrement[]> = {};
-  for (const table of tables) {
-    let lignes = [...(recues[table] ?? [])];
-    for (const o of file) {
-      if (o.table !== table) continue;
-      if (o.type === 'delete') {
-        lignes = lignes.filter((e) => e.id !== o.id);
-      } else if (o.record) {
-        const record = o.record;
-        const i = lignes.findIndex((e) => e.id === record.id);
-        if (i >= 0) lignes[i] = record;
-        else lignes.unshift(record);
-      }
-    }
-    resultat[table] = lignes;
+  const parTable = new Map<string, OperationFile[]>();
+  for (const o of file) {
+    const liste = parTable.get(o.table);
+    if (liste) liste.push(o);
+    else parTable.set(o.table, [o]);
   }
+  const resultat: Record<string, Enregistrement[]> = {};
+  for (const table of tables)
+    resultat[table] = superposerTable(recues[table] ?? [], parTable.get(table) ?? []);
   return resultat;
+}
+
+/**
+ * The shown tables with one more operation laid over them: only its table is copied, so a change made
+ * offline costs the same with one or a thousand operations already queued.
+ */
+export function poserOperation(
+  affichees: TablesRecues,
+  operation: OperationFile,
+): Record<string, readonly Enregistrement[]> {
+  const table = affichees[operation.table];
+  if (table === undefined) return { ...affichees };
+  const id = idOperation(operation);
+  let lignes: readonly Enregistrement[];
+  if (operation.type === 'delete') lignes = table.filter((e) => e.id !== id);
+  else if (!operation.record) lignes = table;
+  else if (!table.some((e) => e.id === id)) lignes = [operation.record, ...table];
+  else {
+    const record = operation.record;
+    lignes = table.map((e) => (e.id === id ? record : e));
+  }
+  return { ...affichees, [operation.table]: lignes };
 }
 
 /** Dashboard counts over the shown tables: training records are never counted. */

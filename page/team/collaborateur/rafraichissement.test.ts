@@ -4,8 +4,15 @@ import { clientLan } from './client-lan';
 import { SessionCollaborateur } from './session';
 
 // The real client and session over a stand-in fetch: what the periodic refresh does with the answers.
-function montage() {
-  const serveur = { enLigne: true, lectures: 0, libelle: 'Annales' };
+function montage({ etags = false } = {}) {
+  const serveur = {
+    enLigne: true,
+    lectures: 0,
+    libelle: 'Annales',
+    /** The If-None-Match of every snapshot request, null when absent. */
+    conditions: [] as (string | null)[],
+    reponses304: 0,
+  };
   const corps = () =>
     JSON.stringify({
       ok: true,
@@ -15,10 +22,21 @@ function montage() {
       tables: { budget_bac: [{ id: 'b1', designation: serveur.libelle, version_enregistrement: 1 }] },
       tombstones: [],
     });
-  const client = clientLan(async (chemin) => {
+  // The tag changes whenever the body does, as the owner's server computes it.
+  const etag = () =>
+    `"${serveur.libelle.length}-${[...serveur.libelle].reduce((h, c) => h * 31 + c.charCodeAt(0), 7) >>> 0}"`;
+  const client = clientLan(async (chemin, init) => {
     if (!serveur.enLigne) throw new TypeError('Failed to fetch');
-    if (chemin === '/api/wifi/snapshot') serveur.lectures += 1;
-    return new Response(chemin === '/api/wifi/snapshot' ? corps() : '{"ok":true}', { status: 200 });
+    if (chemin !== '/api/wifi/snapshot') return new Response('{"ok":true}', { status: 200 });
+    serveur.lectures += 1;
+    const condition = new Headers(init.headers).get('If-None-Match');
+    serveur.conditions.push(condition);
+    if (!etags) return new Response(corps(), { status: 200 });
+    if (condition === etag()) {
+      serveur.reponses304 += 1;
+      return new Response(null, { status: 304, headers: { ETag: etag() } });
+    }
+    return new Response(corps(), { status: 200, headers: { ETag: etag() } });
   });
   const session = new SessionCollaborateur({
     client,
@@ -67,6 +85,37 @@ describe('le rafraîchissement du collaborateur', () => {
     serveur.enLigne = true;
     await session.synchroniser();
     expect(session.lireEtat()).toMatchObject({ enLigne: true, tables });
+  });
+
+  it('avec un serveur qui étiquette ses réponses, une lecture inchangée est un 304 sans corps qui garde les tables', async () => {
+    const { serveur, session, connecter, notifications } = montage({ etags: true });
+    await connecter();
+    const tables = session.lireEtat().tables;
+    const avant = notifications();
+    await session.synchroniser();
+    await session.synchroniser();
+    expect(serveur.conditions).toEqual([null, serveur.conditions[1], serveur.conditions[1]]);
+    expect(serveur.conditions[1]).toMatch(/^"/);
+    expect(serveur.reponses304).toBe(2);
+    expect(session.lireEtat().tables).toBe(tables);
+    expect(notifications()).toBe(avant);
+
+    serveur.libelle = 'Annales corrigées';
+    await session.synchroniser();
+    expect(serveur.reponses304).toBe(2);
+    expect(session.lireEtat().tables.budget_bac?.[0]?.designation).toBe('Annales corrigées');
+    // The next read carries the new tag, not the first one.
+    await session.synchroniser();
+    expect(serveur.reponses304).toBe(3);
+  });
+
+  it('après une déconnexion, la reconnexion relit le snapshot sans condition', async () => {
+    const { serveur, session, connecter } = montage({ etags: true });
+    await connecter();
+    await session.deconnecter();
+    await connecter();
+    expect(serveur.conditions).toEqual([null, null]);
+    expect(session.lireEtat().tables.budget_bac).toHaveLength(1);
   });
 
   it('après une déconnexion, la connexion suivante relit les tables même inchangées', async () => {

@@ -6,6 +6,7 @@ import {
   ajouterOperation,
   CLE_FILE_HORS_LIGNE,
   lireFile,
+  poserOperation,
   superposerFile,
   type OperationFile,
 } from './file-hors-ligne';
@@ -75,6 +76,16 @@ describe('la file hors ligne posée sur les tables reçues', () => {
       { budget_bac: ['a:A', 'b:B'], revisions_bac: ['r:R'] },
     ],
     [
+      'supprimée puis recréée, elle revient en tête',
+      [suppression('1', 'b'), upsert('2', fiche('b', 'B3'))],
+      { budget_bac: ['b:B3', 'a:A'], revisions_bac: ['r:R'] },
+    ],
+    [
+      'deux créations : la dernière en tête, une reprise de la première la garde à sa place',
+      [upsert('1', fiche('c', 'C')), upsert('2', fiche('d', 'D')), upsert('3', fiche('c', 'C2'))],
+      { budget_bac: ['d:D', 'c:C2', 'a:A', 'b:B'], revisions_bac: ['r:R'] },
+    ],
+    [
       'une autre table reste intacte',
       [suppression('1', 'r', 'revisions_bac')],
       { budget_bac: ['a:A', 'b:B'], revisions_bac: [] },
@@ -86,6 +97,23 @@ describe('la file hors ligne posée sur les tables reçues', () => {
     );
     expect(vues).toEqual(attendu);
     expect(recues.budget_bac.map((e) => e.titre)).toEqual(['A', 'B']);
+  });
+
+  it('poser les opérations une à une donne les mêmes tables que la file posée en une fois', () => {
+    const file = [
+      upsert('1', fiche('c', 'C')),
+      suppression('2', 'a'),
+      upsert('3', fiche('b', 'B2')),
+      upsert('4', fiche('a', 'A2')),
+      upsert('5', fiche('c', 'C2')),
+      suppression('6', 'r', 'revisions_bac'),
+      suppression('7', 'c'),
+      upsert('8', fiche('e', 'E')),
+    ];
+    const noms = ['budget_bac', 'revisions_bac'];
+    let affichees = superposerFile(recues, [], noms) as Record<string, readonly Enregistrement[]>;
+    for (const o of file) affichees = poserOperation(affichees, o);
+    expect(affichees).toEqual(superposerFile(recues, file, noms));
   });
 
   it('une table absente de la réponse est vide, pas manquante', () => {

@@ -2,14 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { stockageMemoire } from '../../platform/stockage-memoire';
 import type { Enregistrement } from '../../engine/types';
 import type { ClientLan, Reponse } from './client-lan';
-import { CLE_FILE_HORS_LIGNE, lireFile, type OperationFile } from './file-hors-ligne';
-import {
-  CLE_CONFLITS_WIFI,
-  CLE_JETON,
-  DELAI_INACTIVITE_MS,
-  MESSAGES_SESSION,
-  SessionCollaborateur,
-} from './session';
+import { lireFile, type OperationFile } from './file-hors-ligne';
+import { DELAI_INACTIVITE_MS, SessionCollaborateur } from './session';
 
 const ENVELOPPE = { op_uuid: 'op', cree_le: '', modifie_le: '', est_formation: false };
 
@@ -96,7 +90,11 @@ describe('les changements du collaborateur', () => {
     });
     await session.soumettreMutation({ type: 'upsert', table: 'budget_bac', record: nouvelle('n2', 'o2') });
     await session.soumettreMutation({ type: 'delete', table: 'budget_bac', id: 'b1' });
-    expect(r1).toMatchObject({ ok: true, horsLigne: true, message: MESSAGES_SESSION.horsLigne });
+    expect(r1).toMatchObject({
+      ok: true,
+      horsLigne: true,
+      message: 'Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.',
+    });
     const etat = session.lireEtat();
     expect(etat.enLigne).toBe(false);
     expect(lireFile(local).map((o) => o.type)).toEqual(['upsert', 'upsert', 'delete']);
@@ -105,7 +103,7 @@ describe('les changements du collaborateur', () => {
     await session.synchroniser();
     expect(serveur.envoyees.slice(3).map((e) => e.operation.op_uuid)).toEqual(['o1', 'o2', 'uuid-1']);
     expect(session.lireEtat().file).toEqual([]);
-    expect(local.getItem(CLE_FILE_HORS_LIGNE)).toBeNull();
+    expect(local.getItem('dorven-wifi-offline-queue')).toBeNull();
     expect(session.lireEtat().enLigne).toBe(true);
   });
 
@@ -129,6 +127,33 @@ describe('les changements du collaborateur', () => {
     expect(session.lireEtat().enLigne).toBe(false);
   });
 
+  it("un changement fait hors ligne pendant l'envoi de la file reste en file et part au passage suivant", async () => {
+    let pendantEnvoi: Promise<unknown> | undefined;
+    const { session, serveur, local } = await sessionConnectee([
+      HORS_LIGNE,
+      // The owner answers the queued change; meanwhile the collaborator saves another one, still offline.
+      () => {
+        pendantEnvoi = session.soumettreMutation({
+          type: 'upsert',
+          table: 'budget_bac',
+          record: nouvelle('n2', 'o2'),
+        });
+        return { ok: true };
+      },
+      HORS_LIGNE,
+    ]);
+    await session.soumettreMutation({ type: 'upsert', table: 'budget_bac', record: nouvelle('n1', 'o1') });
+    await session.viderFileHorsLigne();
+    await pendantEnvoi;
+    expect(session.lireEtat().file.map((o) => o.op_uuid)).toEqual(['o2']);
+    expect(lireFile(local).map((o) => o.op_uuid)).toEqual(['o2']);
+    expect(session.lireEtat().tables.budget_bac?.map((e) => e.id)).toContain('n2');
+
+    await session.synchroniser();
+    expect(serveur.envoyees.map((e) => e.operation.op_uuid)).toEqual(['o1', 'o1', 'o2', 'o2']);
+    expect(session.lireEtat().file).toEqual([]);
+  });
+
   it('un refus du serveur est montré et jamais mis en file', async () => {
     const { session } = await sessionConnectee([
       { ok: false, erreur: 'Rôle Lecteur : accès strictement en lecture seule.' },
@@ -144,7 +169,7 @@ describe('les changements du collaborateur', () => {
 
   it('une révocation pendant un envoi ferme la session avec le message du serveur, la file reste', async () => {
     const local = stockageMemoire({
-      [CLE_FILE_HORS_LIGNE]: JSON.stringify([
+      ['dorven-wifi-offline-queue']: JSON.stringify([
         { op_uuid: 'o1', type: 'delete', table: 'budget_bac', id: 'b1', cree_le: '' },
       ]),
     });
@@ -158,7 +183,7 @@ describe('les changements du collaborateur', () => {
       compte: null,
       message: 'Session révoquée par le Propriétaire.',
     });
-    expect(stockageSession.getItem(CLE_JETON)).toBeNull();
+    expect(stockageSession.getItem('dorven-wifi-secondary-token')).toBeNull();
     expect(lireFile(local).map((o) => o.op_uuid)).toEqual(['o1']);
   });
 });
@@ -188,18 +213,27 @@ describe('les conflits du collaborateur', () => {
       record: local,
       base_version: 3,
     });
-    expect(r).toMatchObject({ ok: false, conflit: true, message: MESSAGES_SESSION.conflit });
+    expect(r).toMatchObject({
+      ok: false,
+      conflit: true,
+      message: 'Conflit de version détecté (HTTP 409) : choisissez la version à conserver.',
+    });
     session.reporterConflits();
     expect(session.lireEtat()).toMatchObject({ dialogueConflits: false });
     expect(session.lireEtat().conflits).toHaveLength(1);
-    expect(JSON.parse(stockage.getItem(CLE_CONFLITS_WIFI) ?? '[]')).toHaveLength(1);
+    expect(JSON.parse(stockage.getItem('dorven-wifi-conflits') ?? '[]')).toHaveLength(1);
     session.ouvrirConflits();
     expect(session.lireEtat().dialogueConflits).toBe(true);
   });
 
   it.each<[string, Reponse, boolean, string]>([
     ['acceptée', { ok: true }, false, 'Conflit résolu sur b1 (version locale conservée).'],
-    ['injoignable', HORS_LIGNE, true, MESSAGES_SESSION.localGardeHorsLigne],
+    [
+      'injoignable',
+      HORS_LIGNE,
+      true,
+      'Hors ligne : votre version locale est gardée en attente et sera renvoyée au retour du Wi-Fi.',
+    ],
     [
       'refusée',
       { ok: false, erreur: 'Action refusée pour votre rôle.' },
@@ -258,7 +292,7 @@ describe('la session du collaborateur dans le temps', () => {
     session.controlerInactivite(avancer(ecoule));
     expect(session.lireEtat().jeton !== null).toBe(reste);
     if (!reste) {
-      expect(session.lireEtat().message).toBe(MESSAGES_SESSION.inactive);
+      expect(session.lireEtat().message).toBe("Session Wi-Fi expirée après 5 minutes d'inactivité.");
       expect(serveur.etat.deconnexions).toBe(1);
     }
   });
@@ -270,7 +304,7 @@ describe('la session du collaborateur dans le temps', () => {
     expect(session.lireEtat().jeton).toBe('jeton');
     session.masquee(avancer(0));
     session.visible(avancer(DELAI_INACTIVITE_MS));
-    expect(session.lireEtat().message).toBe(MESSAGES_SESSION.masquee);
+    expect(session.lireEtat().message).toBe("Session Wi-Fi fermée après 5 minutes d'inactivité.");
   });
 
   it("hors d'atteinte, la lecture garde les tables et passe hors ligne ; révoquée, elle ferme la session", async () => {
@@ -281,7 +315,7 @@ describe('la session du collaborateur dans le temps', () => {
     expect(session.lireEtat().tables.budget_bac).toHaveLength(1);
     serveur.etat.snapshot = { ok: false, revoque: true, erreur: '' };
     await session.rafraichirSnapshot();
-    expect(session.lireEtat().message).toBe(MESSAGES_SESSION.revoquee);
+    expect(session.lireEtat().message).toBe('Votre session a été révoquée ou a expiré.');
   });
 
   it('au démarrage, un jeton refusé est oublié et la raison montrée', async () => {
@@ -291,7 +325,7 @@ describe('la session du collaborateur dans le temps', () => {
       revoque: true,
       erreur: "Session expirée après 5 minutes d'inactivité.",
     };
-    const stockageSession = stockageMemoire({ [CLE_JETON]: 'ancien' });
+    const stockageSession = stockageMemoire({ ['dorven-wifi-secondary-token']: 'ancien' });
     const session = new SessionCollaborateur({
       client: serveur.client,
       local: stockageMemoire(),
@@ -305,6 +339,6 @@ describe('la session du collaborateur dans le temps', () => {
       jeton: null,
       message: "Session expirée après 5 minutes d'inactivité.",
     });
-    expect(stockageSession.getItem(CLE_JETON)).toBeNull();
+    expect(stockageSession.getItem('dorven-wifi-secondary-token')).toBeNull();
   });
 });

@@ -5,11 +5,12 @@ import type { EnvoyeurMutation, DemandeMutation, ReponseMutation } from '../../e
 import { normaliserStructure, structureParDefaut, type Structure } from '../../engine/structure';
 import type { Enregistrement } from '../../engine/types';
 import { normaliserConflits, type Conflit } from '../paquet-sync';
-import { estEnregistrement, type ClientLan, type Reponse } from './client-lan';
+import { estEnregistrement, type ClientLan, type RepereSnapshot, type Reponse } from './client-lan';
 import {
   ajouterOperation,
   ecrireFile,
   lireFile,
+  poserOperation,
   sansOperationsFiche,
   superposerFile,
   type OperationFile,
@@ -131,8 +132,8 @@ export class SessionCollaborateur {
   private vidage: Promise<void> | null = null;
   private derniereActivite: number;
   private masqueeDepuis: number | null = null;
-  /** The text of the snapshot the tables come from, so that an identical answer is not applied again. */
-  private snapshotApplique: string | undefined;
+  /** The mark of the snapshot the tables come from, so that an unchanged answer is not applied again. */
+  private snapshotApplique: RepereSnapshot | undefined;
 
   constructor(
     private readonly d: DependancesSession,
@@ -179,6 +180,17 @@ export class SessionCollaborateur {
     this.changer({ file, tables: superposerFile(this.etat.recues, file, this.d.tables) });
   }
 
+  /** A new operation at the end of the queue: only its own table is laid over again. */
+  private mettreEnFile(operation: OperationFile): void {
+    if (this.etat.file.some((o) => o.op_uuid === operation.op_uuid)) {
+      this.changerFile(ajouterOperation(this.etat.file, operation));
+      return;
+    }
+    const file = [...this.etat.file, operation];
+    ecrireFile(this.d.local, file);
+    this.changer({ file, tables: poserOperation(this.etat.tables, operation) });
+  }
+
   private changerConflits(conflits: readonly Conflit[], dialogue: boolean): void {
     ecrire(this.d.local, CLE_CONFLITS_WIFI, conflits.length === 0 ? null : JSON.stringify(conflits));
     this.changer({ conflits, dialogueConflits: dialogue && conflits.length > 0 });
@@ -216,7 +228,7 @@ export class SessionCollaborateur {
   }
 
   private appliquerSnapshot(reponse: Reponse): void {
-    this.snapshotApplique = typeof reponse.texte_snapshot === 'string' ? reponse.texte_snapshot : undefined;
+    this.snapshotApplique = reponse.repere_snapshot as RepereSnapshot | undefined;
     const recues = lireTables(reponse.tables, this.d.tables);
     this.changer({
       enLigne: true,
@@ -278,7 +290,7 @@ export class SessionCollaborateur {
     }
     if (reponse.horsLigne === true) {
       this.changer({ enLigne: false });
-      this.changerFile(ajouterOperation(this.etat.file, operation));
+      this.mettreEnFile(operation);
       return {
         ok: true,
         horsLigne: true,
@@ -337,8 +349,9 @@ export class SessionCollaborateur {
       }
       envoyees.add(operation.op_uuid);
     }
-    // Changes queued while the flush ran stay queued after it.
-    this.changerFile(this.etat.file.filter((o) => !envoyees.has(o.op_uuid)));
+    // Changes queued while the flush ran stay queued after it. A flush that sent nothing (the owner's device
+    // still unreachable) leaves the queue and the shown tables as they are.
+    if (envoyees.size > 0) this.changerFile(this.etat.file.filter((o) => !envoyees.has(o.op_uuid)));
     this.ajouterConflits(nouveaux);
     if (!arret && this.etat.file.length === 0) await this.rafraichirSnapshot();
   }
