@@ -40,6 +40,8 @@ export default defineConfig({
   publicDir: false,
   plugins: [copierRessourcesFixes()],
   server: { fs: { allow: [racine] } },
+  // The PDF worker loads the engine and its fonts as chunks of their own, fetched on its first document.
+  worker: { format: 'es' },
   build: {
     outDir: resolve(racine, 'dist'),
     emptyOutDir: true,

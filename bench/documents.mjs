@@ -183,7 +183,7 @@ const navigateur = await chromium.launch({
 try {
   const premiers = [];
   const seconds = [];
-  for (let r = 0; r < REPETITIONS; r += 1) {
+  for (let r = 0; r < (process.env.BANC_DOCUMENTS_SANS_500 ? 0 : REPETITIONS); r += 1) {
     const { contexte, page } = await preparer(navigateur, adresse, 500);
     await page.getByTestId('apercu-module1').click();
     await page.getByTestId('apercu-feuille-a4').waitFor();
@@ -197,10 +197,12 @@ try {
   // One PDF of 10,000 records: the engine is loaded by the first, the second shows the steady state.
   await page.getByTestId('apercu-module1').click();
   await page.getByTestId('apercu-feuille-a4').waitFor();
+  page.on('crash', () => console.log('  (la page a planté pendant le PDF de 10 000 enregistrements)'));
   const grands = [await tempsPdf(page), await tempsPdf(page)];
   await contexte.close();
 
   const ligne = (libelle, v) =>
+    v.length > 0 &&
     console.log(
       `  ${libelle.padEnd(62)}${mediane(v).toFixed(0).padStart(7)} ms   (max ${Math.max(...v).toFixed(0)} ms)`,
     );
