@@ -1,7 +1,7 @@
 // The documents of one module view: the current orientations of record sheets and summary states, the
 // print, export, blank-form and WhatsApp actions with their messages, and the viewer request. The builders,
 // renderings and viewer are fetched on first use.
-import { lazy, Suspense, useCallback, useRef, useState, type ReactNode } from 'react';
+import { lazy, Suspense, useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { DefinitionModule } from '../../definition';
 import type { ContexteDocument, TypeDocument } from '../../documents/construire-document';
 import type { OptionsGeneration } from '../../documents/generation-pdf';
@@ -189,6 +189,22 @@ export function useDocumentsModule({
 
   const fermer = useCallback(() => setDemande(null), []);
 
+  // One context per request: the viewer rebuilds its description when the context changes, and a PDF's
+  // progress redraws this view many times a second.
+  const contexteVisionneuse = useMemo(
+    (): ContexteDocument | null =>
+      demande
+        ? {
+            module: config,
+            structure,
+            devise,
+            reglages: lireReglagesAlignement(config.id),
+            aujourdhui: new Date(),
+          }
+        : null,
+    [demande, config, structure, devise],
+  );
+
   const partagerPdf = async (description: DescriptionDocument, nom: string) => {
     try {
       const { genererPdfBase64, partagerPdf: partager } = await operations();
@@ -201,27 +217,28 @@ export function useDocumentsModule({
   };
 
   const unSeul = demande && demande.cibles.length === 1 ? demande.cibles[0] : undefined;
-  const visionneuse = demande ? (
-    <Suspense fallback={null}>
-      <VisionneuseModule
-        demande={demande}
-        orientation={orientationDe(demande.typeDocument)}
-        contexte={contexte()}
-        statutOperation={message}
-        onChangerOrientation={(o) => changerOrientation(demande.typeDocument, o)}
-        onImprimer={() => imprimer(demande.cibles, demande.typeDocument, demande.titre)}
-        onTelechargerPdf={() => exporterAvec(demande.cibles, demande.typeDocument, demande.titre, false)}
-        onOuvrirExterne={() => exporterAvec(demande.cibles, demande.typeDocument, demande.titre, true)}
-        onPartager={unSeul ? () => whatsapp(unSeul) : undefined}
-        onPartagerPdf={partagerPdf}
-        progression={progression}
-        onAnnulerPdf={annulerPdf}
-        onFermer={fermer}
-      />
-    </Suspense>
-  ) : progression ? (
-    <ProgressionPdf texte={progression} onAnnuler={annulerPdf} flottante />
-  ) : null;
+  const visionneuse =
+    demande && contexteVisionneuse ? (
+      <Suspense fallback={null}>
+        <VisionneuseModule
+          demande={demande}
+          orientation={orientationDe(demande.typeDocument)}
+          contexte={contexteVisionneuse}
+          statutOperation={message}
+          onChangerOrientation={(o) => changerOrientation(demande.typeDocument, o)}
+          onImprimer={() => imprimer(demande.cibles, demande.typeDocument, demande.titre)}
+          onTelechargerPdf={() => exporterAvec(demande.cibles, demande.typeDocument, demande.titre, false)}
+          onOuvrirExterne={() => exporterAvec(demande.cibles, demande.typeDocument, demande.titre, true)}
+          onPartager={unSeul ? () => whatsapp(unSeul) : undefined}
+          onPartagerPdf={partagerPdf}
+          progression={progression}
+          onAnnulerPdf={annulerPdf}
+          onFermer={fermer}
+        />
+      </Suspense>
+    ) : progression ? (
+      <ProgressionPdf texte={progression} onAnnuler={annulerPdf} flottante />
+    ) : null;
 
   return {
     orientationListe,
