@@ -66,6 +66,8 @@ export default defineConfig({
   publicDir: false,
   plugins: [copierRessourcesFixes(), licencesTierces(racine, LICENCES_HORS_MODULES)],
   server: { fs: { allow: [racine] } },
+  // The PDF worker loads the engine and its fonts as chunks of their own, fetched on its first document.
+  worker: { format: 'es' },
   build: {
     outDir: resolve(racine, 'dist'),
     emptyOutDir: true,

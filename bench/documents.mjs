@@ -1,7 +1,8 @@
 /* global document, indexedDB, requestAnimationFrame, window */
-// Documents benchmark in headless Chromium against the built page (dist/, served by `vite preview`): the start-up
-// script's size (brotli), the time to the first PDF of a summary state of 500 records (engine chunks fetched),
-// to a second PDF, and to open the viewer on 10,000 records. Prints medians; measures only, asserts nothing.
+// Documents benchmark in headless Chromium against the built page (dist/, served by `vite preview`; another
+// build with BANC_DOCUMENTS_DIST): the start-up script's size (brotli); for summary states of 500 and 10,000
+// records, the time from the click on "Enregistrer PDF" to the file, and the longest main-thread task meanwhile
+// (Long Tasks API); the time to open the viewer on 10,000 records. Prints medians; measures only, asserts nothing.
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
@@ -11,6 +12,7 @@ import { creerProprietaire } from './proprietaire.mjs';
 
 const racine = resolve(import.meta.dirname, '..');
 const REPETITIONS = Number(process.env.BANC_DOCUMENTS_REPETITIONS ?? 3);
+const DIST = resolve(process.env.BANC_DOCUMENTS_DIST ?? resolve(racine, 'dist'));
 const NOM_BASE = 'dorven_com_dorven_preparation_bac';
 const TABLE = 'matieres_programme';
 // The start-up script measured just before the documents were added (entry chunk of the page build, brotli at
@@ -18,10 +20,10 @@ const TABLE = 'matieres_programme';
 const AVANT_DOCUMENTS = { fichier: 'index-BBvGKr2j.js', octets: 479_420, brotli: 127_797 };
 
 function scriptInitial() {
-  const html = readFileSync(resolve(racine, 'dist/index.html'), 'utf8');
+  const html = readFileSync(resolve(DIST, 'index.html'), 'utf8');
   const chemin = /<script[^>]+src="\.\/([^"]+\.js)"/.exec(html)?.[1];
   if (!chemin) throw new Error('dist/index.html sans script : lancer `npx vite build` d’abord');
-  const octets = readFileSync(resolve(racine, 'dist', chemin));
+  const octets = readFileSync(resolve(DIST, chemin));
   // Quality 11 and a 24-bit window: the brotli command's defaults, so both give the same figure.
   const compresse = brotliCompressSync(octets, {
     params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_LGWIN]: 24 },
@@ -104,13 +106,30 @@ async function preparer(navigateur, adresse, n) {
   return { contexte, page };
 }
 
-/** From the click on the viewer's save button to the file handed to the browser. */
+/**
+ * From the click on the viewer's save button to the file handed to the browser, and the longest task of the
+ * page's main thread meanwhile (a task of 50 ms or more; 0 when there was none).
+ */
 async function tempsPdf(page) {
+  await page.evaluate(() => {
+    window.__taches = [];
+    window.__observateur?.disconnect();
+    window.__observateur = new PerformanceObserver((liste) => {
+      for (const tache of liste.getEntries()) window.__taches.push(tache.duration);
+    });
+    window.__observateur.observe({ type: 'longtask' });
+  });
   const debut = performance.now();
-  const telechargement = page.waitForEvent('download', { timeout: 120_000 });
+  const telechargement = page.waitForEvent('download', { timeout: 900_000 });
   await page.getByTestId('apercu-telecharger-pdf').click();
   await (await telechargement).path();
-  return performance.now() - debut;
+  const duree = performance.now() - debut;
+  // The observer reports a task once it has ended; one more frame lets the last one arrive.
+  const taches = await page.evaluate(
+    () =>
+      new Promise((resoudre) => requestAnimationFrame(() => setTimeout(() => resoudre(window.__taches), 0))),
+  );
+  return { duree, tache: Math.max(0, ...taches) };
 }
 
 /** From the click on "Aperçu" to the first frame that shows the sheet, measured in the page. */
@@ -152,7 +171,7 @@ console.log(
 const serveur = await preview({
   configFile: false,
   root: racine,
-  build: { outDir: resolve(racine, 'dist') },
+  build: { outDir: DIST },
   preview: { host: '127.0.0.1', port: 0, strictPort: false },
   logLevel: 'warn',
 });
@@ -164,7 +183,7 @@ const navigateur = await chromium.launch({
 try {
   const premiers = [];
   const seconds = [];
-  for (let r = 0; r < REPETITIONS; r += 1) {
+  for (let r = 0; r < (process.env.BANC_DOCUMENTS_SANS_500 ? 0 : REPETITIONS); r += 1) {
     const { contexte, page } = await preparer(navigateur, adresse, 500);
     await page.getByTestId('apercu-module1').click();
     await page.getByTestId('apercu-feuille-a4').waitFor();
@@ -175,17 +194,41 @@ try {
   const visionneuse = [];
   const { contexte, page } = await preparer(navigateur, adresse, 10_000);
   for (let r = 0; r < REPETITIONS + 2; r += 1) visionneuse.push(await tempsVisionneuse(page));
+  // One PDF of 10,000 records: the engine is loaded by the first, the second shows the steady state.
+  await page.getByTestId('apercu-module1').click();
+  await page.getByTestId('apercu-feuille-a4').waitFor();
+  page.on('crash', () => console.log('  (la page a planté pendant le PDF de 10 000 enregistrements)'));
+  const grands = [await tempsPdf(page), await tempsPdf(page)];
   await contexte.close();
 
   const ligne = (libelle, v) =>
+    v.length > 0 &&
     console.log(
-      `  ${libelle.padEnd(58)}${mediane(v).toFixed(0).padStart(7)} ms   (max ${Math.max(...v).toFixed(0)} ms)`,
+      `  ${libelle.padEnd(62)}${mediane(v).toFixed(0).padStart(7)} ms   (max ${Math.max(...v).toFixed(0)} ms)`,
     );
   console.log(
     `Documents (Chromium sans affichage, 1280×900), médianes sur ${REPETITIONS} à ${REPETITIONS + 2} mesures :`,
   );
-  ligne('premier PDF, état de 500 enregistrements (moteur chargé)', premiers);
-  ligne('second PDF, même état', seconds);
+  ligne(
+    'premier PDF, état de 500 enregistrements (moteur chargé)',
+    premiers.map((m) => m.duree),
+  );
+  ligne(
+    '  plus longue tâche du fil principal',
+    premiers.map((m) => m.tache),
+  );
+  ligne(
+    'second PDF, même état',
+    seconds.map((m) => m.duree),
+  );
+  ligne(
+    '  plus longue tâche du fil principal',
+    seconds.map((m) => m.tache),
+  );
+  ligne('PDF, état de 10 000 enregistrements (moteur chargé)', [grands[0].duree]);
+  ligne('  plus longue tâche du fil principal', [grands[0].tache]);
+  ligne('second PDF, même état de 10 000 enregistrements', [grands[1].duree]);
+  ligne('  plus longue tâche du fil principal', [grands[1].tache]);
   ligne('ouvrir la visionneuse sur 10 000 enregistrements', visionneuse);
 } finally {
   await navigateur.close();

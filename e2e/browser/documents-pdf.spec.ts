@@ -4,6 +4,8 @@ import { lirePdf, ouvrirApercuListe } from './outils-documents';
 import { chargerExemples, ouvrirModule } from './outils-liste';
 
 test.use({ viewport: { width: 1280, height: 900 } });
+// The PDF engine (2 MB of script) is loaded and run by the PDF worker, on a machine shared with other suites.
+test.describe.configure({ timeout: 90_000 });
 
 test.beforeEach(async ({ page }) => {
   await entrerDansApplication(page);
@@ -73,13 +75,14 @@ test('un état récapitulatif et une fiche deviennent de vrais PDF A4, le moteur
 test('un moteur PDF qui ne se charge pas est signalé en français puis rechargé à la demande suivante', async ({
   page,
 }) => {
-  let refuser = true;
-  await page.route(/\/pdfmake-[^/]+\.js$/, (route) => (refuser ? route.abort() : route.continue()));
+  // The engine is fetched by the PDF worker; a route left in place would hold the next worker's requests.
+  const moteur = /\/pdfmake-[^/]+\.js$/;
+  await page.route(moteur, (route) => route.abort());
   await ouvrirModule(page, 'module1');
   await page.getByTestId('fiche-vierge-module1').click();
   await expect(page.getByText('Échec fiche vierge.')).toBeVisible();
 
-  refuser = false;
+  await page.unroute(moteur);
   const telechargement = page.waitForEvent('download');
   await page.getByTestId('fiche-vierge-module1').click();
   expect((await telechargement).suggestedFilename()).toBe('fiche-vierge-module1-landscape.pdf');

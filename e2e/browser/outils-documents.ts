@@ -42,10 +42,10 @@ export interface PdfLu {
 /** Saves a downloaded PDF under the test's output folder and reads it back: text layout and page facts. */
 export async function lirePdf(telechargement: Download, chemin: string): Promise<PdfLu> {
   await telechargement.saveAs(chemin);
-  const texte = execFileSync('pdftotext', ['-layout', chemin, '-'], { encoding: 'utf8' }).replace(
-    /\u00a0/g,
-    ' ',
-  );
+  // Break opportunities (U+200B) are invisible: a reader copies the text without them.
+  const texte = execFileSync('pdftotext', ['-layout', chemin, '-'], { encoding: 'utf8' })
+    .replace(/\u00a0/g, ' ')
+    .replace(/\u200b/g, '');
   const infos = execFileSync('pdfinfo', [chemin], { encoding: 'utf8' });
   return { texte, infos, chemin };
 }
@@ -53,4 +53,55 @@ export async function lirePdf(telechargement: Download, chemin: string): Promise
 export async function ouvrirApercuListe(page: Page, moduleId: string): Promise<void> {
   await page.getByTestId(`apercu-${moduleId}`).click();
   await expect(page.getByTestId('visualiseur-a4-interne')).toBeVisible();
+}
+
+/** Writes n programme records in one transaction, past the page's engine, and announces them. */
+export async function ecrireMatieresEnBloc(page: Page, n: number): Promise<void> {
+  await page.evaluate(
+    (n) =>
+      new Promise<void>((resoudre, rejeter) => {
+        const nomBase = 'dorven_com_dorven_preparation_bac';
+        const table = 'matieres_programme';
+        const ouverture = indexedDB.open(nomBase);
+        ouverture.onerror = () => rejeter(ouverture.error);
+        ouverture.onsuccess = () => {
+          const db = ouverture.result;
+          const transaction = db.transaction(table, 'readwrite');
+          const magasin = transaction.objectStore(table);
+          for (let i = 0; i < n; i += 1) {
+            const horodatage = new Date(Date.UTC(2026, 0, 1) + i * 60_000).toISOString();
+            magasin.put({
+              id: `bloc-${i}`,
+              op_uuid: `op-bloc-${i}`,
+              version_enregistrement: 1,
+              cree_le: horodatage,
+              modifie_le: horodatage,
+              est_exemple: false,
+              est_formation: false,
+              code_matiere: `MAT-2026-${String(i).padStart(5, '0')}`,
+              matiere_serie: 'Mathématiques',
+              serie_bac: 'Terminale D (Sciences Nat.)',
+              coefficient: 1 + (i % 7),
+              chapitre_cle: `Chapitre ${i % 97} et exercices types`,
+              date_cible: `${String((i % 28) + 1).padStart(2, '0')}/05/2027`,
+              nb_chapitres: 6,
+              montant_attendu: 1000,
+              montant_verse: 500,
+              reste_a_payer: 500,
+              statut: 'En révision',
+              observations: '',
+            });
+          }
+          transaction.onerror = () => rejeter(transaction.error);
+          transaction.oncomplete = () => {
+            db.close();
+            const canal = new BroadcastChannel('dorven-tables-modifiees');
+            canal.postMessage({ base: nomBase, tables: [table] });
+            canal.close();
+            resoudre();
+          };
+        };
+      }),
+    n,
+  );
 }

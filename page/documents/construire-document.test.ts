@@ -85,6 +85,26 @@ describe('summary state columns and totals', () => {
     expect(budget.lignes[0]?.[budget.entetes.indexOf('Montant')]).toBe('0 FCFA');
   });
 
+  it.each([
+    ['a text', 'abc', `100 FCFA`],
+    ['an empty text', '', `100 FCFA`],
+    ['a numeric text', '250', `350 FCFA`],
+    ['nothing', undefined, `100 FCFA`],
+  ])('a total over %s and 100 skips what is not a number', (_cas, valeur, total) => {
+    const m = module('module1');
+    const d = construireDocument(
+      [
+        { id: 'a', montant_attendu: valeur },
+        { id: 'b', montant_attendu: 100 },
+      ],
+      'T',
+      'portrait',
+      'liste',
+      ctx(m),
+    );
+    expect(d.ligneTotaux?.[d.entetes.indexOf('Coût annales / livres')]).toBe(total);
+  });
+
   it('takes alignments from the cell, then the column, then the field default', () => {
     const m = module('module1');
     const reglages = {

@@ -5,6 +5,7 @@ import { estAffichageMontant } from '../definition';
 import { champColonne } from '../engine/champ-colonne';
 import {
   alignementCellule,
+  cleCellule,
   ID_ENTETE,
   REGLAGES_PAR_DEFAUT,
   type ReglagesAlignement,
@@ -104,6 +105,13 @@ function etatRecapitulatif(
   const reglages = ctx.reglages ?? REGLAGES_PAR_DEFAUT;
   const colonnes = colonnesEtat(ctx.module, orientation);
   const alignementsEntetes = colonnes.map((c) => alignementCellule(reglages, ID_ENTETE, c.cle, c.type));
+  // A cell without a setting of its own shares its column's alignment: one object per column rather than per
+  // cell keeps a state of thousands of records quick to build and to hand to the PDF worker.
+  const alignementsColonnes = colonnes.map((c) => alignementCellule(reglages, '', c.cle, c.type));
+  const alignementCorps = (id: string, i: number, c: DefinitionChamp) =>
+    Object.hasOwn(reglages.cellules, cleCellule(id, c.cle))
+      ? alignementCellule(reglages, id, c.cle, c.type)
+      : (alignementsColonnes[i] ?? alignementCellule(reglages, id, c.cle, c.type));
   const montants = colonnes.map((c) => estAffichageMontant(c));
   const avecTotaux = montants.some(Boolean) && enregistrements.length >= 2;
   const unique = enregistrements.length === 1 ? enregistrements[0] : undefined;
@@ -127,9 +135,10 @@ function etatRecapitulatif(
       : {}),
     alignements: alignementsEntetes.map((a) => a.h),
     alignementsEntetes,
-    alignementsCellules: enregistrements.map((e) =>
-      colonnes.map((c) => alignementCellule(reglages, String(e['id'] ?? ''), c.cle, c.type)),
-    ),
+    alignementsCellules: enregistrements.map((e) => {
+      const id = String(e['id'] ?? '');
+      return colonnes.map((c, i) => alignementCorps(id, i, c));
+    }),
     densiteTableau: reglages.densiteGlobale,
     signable: true,
     orientation,

@@ -2,12 +2,19 @@
 // functions the library asks for), built without the library itself so that it can be tested and reused.
 import type { AlignementEffectif, Densite } from '../engine/alignement-table';
 import {
+  capacitesColonnes,
+  celluleCoupee,
+  largeursPourcent,
+  REMPLISSAGE_PDF,
+  remplissageHorizontalPdf,
+  taillePoliceTableau,
+} from './colonnes-tableau';
+import {
   alignementCorps,
   alignementEntete,
   COULEURS,
   densiteDe,
   fonctionSignataire,
-  largeursValides,
   ligneSignataire,
   lignesMentions,
   orientationDe,
@@ -37,12 +44,6 @@ export interface DefinitionPdf {
 
 export const POLICE_DEFAUT = 'Roboto';
 
-const REMPLISSAGE_PDF: Readonly<Record<Densite, { h: number; v: number }>> = {
-  compact: { h: 3.5, v: 3 },
-  normal: { h: 5, v: 4.8 },
-  confort: { h: 7.5, v: 7.2 },
-};
-
 const UNITE_VERTICALE: Readonly<Record<Densite, number>> = { compact: 1.5, normal: 2.5, confort: 4 };
 
 /** Vertical placement inside a cell from its alignment: margins above or below the text. */
@@ -54,10 +55,15 @@ export function margeVerticale(alignement: AlignementEffectif | undefined): [num
   return alignement.pad === 'confort' ? [0, u, 0, u] : [0, 0, 0, 0];
 }
 
-export function taillePoliceTableau(description: DescriptionDocument): number {
-  const n = Math.max(1, description.entetes.length);
-  if (orientationDe(description) === 'landscape') return n >= 8 ? 8 : 8.5;
-  return n >= 6 ? 8.2 : 9;
+export { taillePoliceTableau };
+
+/**
+ * The text of a cell: its break opportunities, and `noWrap` for a value that reads as one unit. The columns
+ * have fixed shares, so a long word can no longer widen its column and push the others off the page.
+ */
+function texteCellule(texte: string, capacite: number): NoeudPdf {
+  const { texte: coupe, insecable } = celluleCoupee(texte, capacite);
+  return insecable ? { text: coupe, noWrap: true } : { text: coupe };
 }
 
 function bandeau(largeur: number): NoeudPdf {
@@ -111,15 +117,15 @@ function filet(largeur: number): NoeudPdf {
 }
 
 function tableau(description: DescriptionDocument): NoeudPdf {
-  const orientation = orientationDe(description);
   const n = description.entetes.length;
   const taille = taillePoliceTableau(description);
-  const largeurs = largeursValides(description) ?? description.entetes.map(() => '*');
+  const largeurs = largeursPourcent(description);
+  const capacites = capacitesColonnes(description);
   const remplissage = REMPLISSAGE_PDF[densiteDe(description)];
-  const horizontal = orientation === 'landscape' ? remplissage.h : Math.max(3.5, remplissage.h - 0.5);
+  const horizontal = remplissageHorizontalPdf(description);
 
   const ligneEntete = description.entetes.map((texte, i) => ({
-    text: texte,
+    ...texteCellule(texte, capacites[i] ?? 1),
     bold: true,
     color: '#FFFFFF',
     fillColor: COULEURS.marine,
@@ -129,7 +135,7 @@ function tableau(description: DescriptionDocument): NoeudPdf {
   }));
   const corps = description.lignes.map((ligne, r) =>
     ligne.map((texte, c) => ({
-      text: texte,
+      ...texteCellule(texte, capacites[c] ?? 1),
       fontSize: taille,
       alignment: alignementCorps(description, r, c),
       margin: margeVerticale(description.alignementsCellules?.[r]?.[c]),
@@ -140,7 +146,7 @@ function tableau(description: DescriptionDocument): NoeudPdf {
     description.ligneTotaux && description.ligneTotaux.length > 0
       ? [
           description.ligneTotaux.map((texte, c) => ({
-            text: texte,
+            ...texteCellule(texte, capacites[c] ?? 1),
             bold: true,
             fontSize: taille,
             fillColor: COULEURS.totaux,

@@ -4,7 +4,7 @@ import { construireFicheVierge, nomFicheVierge } from './construire-document';
 import type { DefinitionPdf } from './definition-pdf';
 import { enregistrerFichier } from './enregistrer-fichier';
 import type { DescriptionDocument, Orientation, StructureDocument } from './modele';
-import { genererPdfBase64 } from './moteur-pdf';
+import { genererPdfBase64, type OptionsGeneration } from './generation-pdf';
 import { lireOrientation } from './preferences-orientation';
 
 export interface ResultatExportPdf {
@@ -18,20 +18,29 @@ export function avecExtensionPdf(nom: string): string {
   return nom.toLowerCase().endsWith('.pdf') ? nom : `${nom}.pdf`;
 }
 
-/** Renders and saves; a failure to render is thrown to the caller, a failed save is returned as it is. */
+/**
+ * Renders and saves; a failure to render (or a stop asked through `options.signal`) is thrown to the caller, a
+ * failed save is returned as it is.
+ */
 export async function exporterPdf(
   description: DescriptionDocument,
   nomFichier: string,
   ouvrirApres = false,
+  options: OptionsGeneration = {},
 ): Promise<ResultatExportPdf> {
-  const { base64, definition } = await genererPdfBase64(description);
+  const rendu = await genererPdfBase64(description, options);
   const resultat = await enregistrerFichier(
     avecExtensionPdf(nomFichier),
     'application/pdf',
-    base64,
+    rendu.base64,
     ouvrirApres,
   );
-  return { ...resultat, definition };
+  return {
+    ...resultat,
+    get definition() {
+      return rendu.definition;
+    },
+  };
 }
 
 export function exporterFicheVierge(
@@ -39,9 +48,12 @@ export function exporterFicheVierge(
   structure: StructureDocument,
   orientation: Orientation = lireOrientation('vierge'),
   aujourdhui: Date = new Date(),
+  options: OptionsGeneration = {},
 ): Promise<ResultatExportPdf> {
   return exporterPdf(
     construireFicheVierge(module, structure, orientation, aujourdhui),
     nomFicheVierge(module, orientation),
+    false,
+    options,
   );
 }

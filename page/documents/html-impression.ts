@@ -1,6 +1,7 @@
 // The print rendering of a description: one self-contained HTML page that the web view prints. It repeats the
 // table head on every printed page and lets the browser break the pages.
 import { REMPLISSAGE_DENSITE, type AlignementEffectif } from '../engine/alignement-table';
+import { capacitesColonnes, celluleCoupee, largeursPourcent } from './colonnes-tableau';
 import {
   alignementCorps,
   alignementEntete,
@@ -29,6 +30,13 @@ function sourceImage(url: string): string {
   return /^data:image\/[a-z0-9.+-]+;base64,[A-Za-z0-9+/=\s]*$/i.test(url) ? url : '';
 }
 
+/** A cell's text with the PDF's break opportunities; a value that reads as one unit stays on one line. */
+function cellule(balise: 'th' | 'td', texte: string, capacite: number, style: string, gras = false): string {
+  const { texte: coupe, insecable } = celluleCoupee(texte, capacite);
+  const contenu = gras ? `<strong>${echapperHtml(coupe)}</strong>` : echapperHtml(coupe);
+  return `<${balise}${insecable ? ' class="insecable"' : ''} style="${style}">${contenu}</${balise}>`;
+}
+
 function styleCellule(h: string, alignement: AlignementEffectif | undefined, remplissage: string): string {
   const pad = alignement ? REMPLISSAGE_DENSITE[alignement.pad] : remplissage;
   return `text-align:${h};vertical-align:${alignement?.v ?? 'middle'};padding:${pad}`;
@@ -46,11 +54,12 @@ body{font-family:Inter,Arial,sans-serif;color:${c.encre};background:#fff;margin:
 .logo{max-height:54px;max-width:110px;object-fit:contain}
 .meta{text-align:right;font-size:11.5px;color:${c.meta};white-space:pre-line}
 h1{text-align:center;font-size:16px;text-transform:uppercase;margin:0 0 14px}
-table{width:100%;border-collapse:collapse;border:1pt solid ${c.attenueClair};font-size:${orientation === 'landscape' ? 11 : 12}px;table-layout:auto}
+table{width:100%;border-collapse:collapse;border:1pt solid ${c.attenueClair};font-size:${orientation === 'landscape' ? 11 : 12}px;table-layout:fixed}
 thead{display:table-header-group}
 tr{break-inside:avoid;page-break-inside:avoid}
 th{background:${c.marine};color:#fff;border:0.75pt solid ${c.grilleEntete};overflow-wrap:anywhere;padding:6px 7px}
 td{border:0.75pt solid ${c.grille};overflow-wrap:anywhere;padding:6px 7px}
+.insecable{white-space:nowrap}
 tbody tr:nth-child(even) td{background:${c.ombre}}
 tbody tr.tot td{background:${c.totaux}}
 .sign{margin-top:24px;margin-left:auto;width:270px;text-align:center;font-size:12px;break-inside:avoid;page-break-inside:avoid}
@@ -89,6 +98,11 @@ export function htmlImpression(description: DescriptionDocument): string {
   const orientation = orientationDe(description);
   const remplissage = REMPLISSAGE_DENSITE[densiteDe(description)];
   const { logo } = visuelsDessines(description.structure);
+  const capacites = capacitesColonnes(description);
+  // Fixed shares, as in the PDF: the browser's automatic layout would give long texts the width of others.
+  const colonnes = largeursPourcent(description)
+    .map((largeur) => `<col style="width:${largeur}">`)
+    .join('');
   const entetes = description.entetes
     .map((texte, i) => {
       const style = styleCellule(
@@ -96,7 +110,7 @@ export function htmlImpression(description: DescriptionDocument): string {
         description.alignementsEntetes?.[i],
         remplissage,
       );
-      return `<th style="${style}">${echapperHtml(texte)}</th>`;
+      return cellule('th', texte, capacites[i] ?? 1, style);
     })
     .join('');
   const corps = description.lignes
@@ -108,7 +122,7 @@ export function htmlImpression(description: DescriptionDocument): string {
             description.alignementsCellules?.[r]?.[c],
             remplissage,
           );
-          return `<td style="${style}">${echapperHtml(texte)}</td>`;
+          return cellule('td', texte, capacites[c] ?? 1, style);
         })
         .join('');
       return `<tr>${cellules}</tr>`;
@@ -119,7 +133,7 @@ export function htmlImpression(description: DescriptionDocument): string {
       ? `<tr class="tot">${description.ligneTotaux
           .map((texte, c) => {
             const style = styleCellule(description.alignements[c] ?? 'left', undefined, remplissage);
-            return `<td style="${style}"><strong>${echapperHtml(texte)}</strong></td>`;
+            return cellule('td', texte, capacites[c] ?? 1, style, true);
           })
           .join('')}</tr>`
       : '';
@@ -137,7 +151,7 @@ export function htmlImpression(description: DescriptionDocument): string {
     logo ? `<img class="logo" src="${sourceImage(logo)}" alt="Logo">` : ''
   }</div><div class="meta">${echapperHtml(lignesMentions(description).join('\n'))}</div></div>
 <h1>${echapperHtml(titreMajuscules(description.titre))}</h1>
-<table><thead><tr>${entetes}</tr></thead><tbody>${corps}${totaux}</tbody></table>
+<table><colgroup>${colonnes}</colgroup><thead><tr>${entetes}</tr></thead><tbody>${corps}${totaux}</tbody></table>
 ${description.signable ? blocSignature(description) : ''}
 <div class="ftr"><span></span><span>${libelle} · Page 1 / 1</span></div>
 </body>

@@ -1,11 +1,13 @@
 // The PDF engine: pdfmake and its font files, two large chunks of their own that are fetched in parallel on
 // the first PDF only and kept afterwards. This is the one file that imports pdfmake.
-import { definitionPdf, POLICE_DEFAUT, type DefinitionPdf } from './definition-pdf';
-import type { DescriptionDocument } from './modele';
+// Summary states are rendered in a worker of their own (see generation-pdf.ts); this engine serves it, the
+// main thread when no worker can run, and the certificates.
+import { POLICE_DEFAUT, type DefinitionPdf } from './definition-pdf';
 
-interface MoteurPdf {
+export interface MoteurPdf {
   readonly police: string;
-  rendre(definition: DefinitionPdf): Promise<string>;
+  /** `avancement` receives the share of the drawing done, from 0 to 1, while the pages are written. */
+  rendre(definition: DefinitionPdf, avancement?: (part: number) => void): Promise<string>;
 }
 
 export const MESSAGE_MOTEUR_INDISPONIBLE =
@@ -59,7 +61,14 @@ async function charger(): Promise<MoteurPdf> {
   policeActive = famille.nom;
   return {
     police: famille.nom,
-    rendre: (definition) => pdfmake.createPdf(definition).getBase64(),
+    rendre: async (definition, avancement) => {
+      pdfmake.setProgressCallback(avancement);
+      try {
+        return await pdfmake.createPdf(definition).getBase64();
+      } finally {
+        pdfmake.setProgressCallback(undefined);
+      }
+    },
   };
 }
 
@@ -72,18 +81,6 @@ export function chargerMoteurPdf(): Promise<MoteurPdf> {
     });
   }
   return chargement;
-}
-
-export interface ResultatPdf {
-  readonly ok: true;
-  readonly base64: string;
-  readonly definition: DefinitionPdf;
-}
-
-export async function genererPdfBase64(description: DescriptionDocument): Promise<ResultatPdf> {
-  const moteur = await chargerMoteurPdf();
-  const definition = definitionPdf(description, moteur.police);
-  return { ok: true, base64: await moteur.rendre(definition), definition };
 }
 
 /** The font family of the next definition: "Roboto" until the engine has been loaded. */

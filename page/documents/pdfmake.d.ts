@@ -7,6 +7,7 @@ declare module 'pdfmake/build/pdfmake.js' {
     fonts: Record<string, Record<string, string>>;
     addVirtualFileSystem(vfs: Record<string, string>): void;
     createPdf(definition: object): DocumentPdfmake;
+    setProgressCallback(rappel: ((part: number) => void) | undefined): void;
   }
   const pdfmake: Pdfmake;
   export default pdfmake;

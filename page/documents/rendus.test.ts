@@ -52,8 +52,8 @@ describe('definitionPdf', () => {
       ['34%', '66%'],
       ['34%', '66%'],
     ],
-    [['10%'], ['*', '*']],
-    [undefined, ['*', '*']],
+    [['10%'], ['50%', '50%']],
+    [undefined, ['50%', '50%']],
   ])('widths %j give %j', (largeurs, attendues) => {
     const d = definitionPdf(description(largeurs ? { largeursColonnes: largeurs } : {}));
     const table = (d.content[4] as { table: { widths: string[] } }).table;
@@ -170,7 +170,7 @@ describe('htmlImpression', () => {
         alignementsCellules: [[{ h: 'center', v: 'top', pad: 'compact' }], []],
       }),
     );
-    expect(html).toContain('<td style="text-align:center;vertical-align:top;padding:6px 9px">1</td>');
-    expect(html).toContain('<td style="text-align:right;vertical-align:middle;padding:14px 16px">4</td>');
+    expect(html).toMatch(/<td[^>]* style="text-align:center;vertical-align:top;padding:6px 9px">1<\/td>/);
+    expect(html).toMatch(/<td[^>]* style="text-align:right;vertical-align:middle;padding:14px 16px">4<\/td>/);
   });
 });

@@ -2,6 +2,7 @@
 // the viewer; the totals row and the signature box belong to the last page.
 import type { CSSProperties } from 'react';
 import { REMPLISSAGE_DENSITE, type AlignementEffectif } from '../../engine/alignement-table';
+import { capacitesColonnes, celluleCoupee, largeursPourcent } from '../../documents/colonnes-tableau';
 import {
   alignementCorps,
   alignementEntete,
@@ -39,6 +40,13 @@ function style(h: string, alignement: AlignementEffectif | undefined, remplissag
   };
 }
 
+/** The cell's text with the PDF's break opportunities; a value that reads as one unit stays on one line. */
+function classeEtTexte(texte: string, capacite: number | undefined, classe?: string) {
+  const { texte: coupe, insecable } = celluleCoupee(texte, capacite ?? 1);
+  const classes = [classe, insecable ? 'insecable' : undefined].filter(Boolean).join(' ');
+  return { texte: coupe, className: classes === '' ? undefined : classes };
+}
+
 export function FeuilleA4({ description, page, total, debut, lignes, fiche }: Props) {
   const orientation = orientationDe(description);
   const parametres = PARAMETRES_PAGE[orientation];
@@ -54,6 +62,7 @@ export function FeuilleA4({ description, page, total, debut, lignes, fiche }: Pr
   const n = description.entetes.length;
   const totaux =
     description.ligneTotaux && description.ligneTotaux.length > 0 ? description.ligneTotaux : null;
+  const capacites = capacitesColonnes(description);
   return (
     <div
       className={`dorven-doc-a4-sheet ${orientation === 'landscape' ? 'paysage' : 'portrait'}`}
@@ -80,56 +89,76 @@ export function FeuilleA4({ description, page, total, debut, lignes, fiche }: Pr
         </p>
         {n > 0 && (
           <table className="dorven-doc-a4-table">
+            <colgroup>
+              {largeursPourcent(description).map((largeur, i) => (
+                <col key={i} style={{ width: largeur }} />
+              ))}
+            </colgroup>
             <thead>
               <tr>
-                {description.entetes.map((entete, i) => (
-                  <th
-                    key={i}
-                    style={style(
-                      alignementEntete(description, i),
-                      description.alignementsEntetes?.[i],
-                      remplissage,
-                    )}
-                  >
-                    {entete}
-                  </th>
-                ))}
+                {description.entetes.map((entete, i) => {
+                  const cellule = classeEtTexte(entete, capacites[i]);
+                  return (
+                    <th
+                      key={i}
+                      className={cellule.className}
+                      style={style(
+                        alignementEntete(description, i),
+                        description.alignementsEntetes?.[i],
+                        remplissage,
+                      )}
+                    >
+                      {cellule.texte}
+                    </th>
+                  );
+                })}
               </tr>
             </thead>
             <tbody>
               {lignes.map((ligne, r) => (
                 <tr key={debut + r}>
-                  {ligne.map((texte, c) => (
-                    <td
-                      key={c}
-                      className={fiche && (c === 0 || c === 2) ? 'libelle' : undefined}
-                      style={style(
-                        alignementCorps(description, debut + r, c),
-                        description.alignementsCellules?.[debut + r]?.[c],
-                        remplissage,
-                      )}
-                    >
-                      {texte}
-                    </td>
-                  ))}
+                  {ligne.map((texte, c) => {
+                    const cellule = classeEtTexte(
+                      texte,
+                      capacites[c],
+                      fiche && (c === 0 || c === 2) ? 'libelle' : undefined,
+                    );
+                    return (
+                      <td
+                        key={c}
+                        className={cellule.className}
+                        style={style(
+                          alignementCorps(description, debut + r, c),
+                          description.alignementsCellules?.[debut + r]?.[c],
+                          remplissage,
+                        )}
+                      >
+                        {cellule.texte}
+                      </td>
+                    );
+                  })}
                 </tr>
               ))}
             </tbody>
             {derniere && totaux && (
               <tfoot>
                 <tr>
-                  {totaux.map((texte, c) => (
-                    <td
-                      key={c}
-                      style={style(
-                        description.alignements[c] ?? (c === 0 ? 'left' : 'right'),
-                        undefined,
-                        remplissage,
-                      )}
-                    >
-                      {texte}
-                    </td>
-                  ))}
+                  {totaux.map((texte, c) => {
+                    const cellule = classeEtTexte(texte, capacites[c]);
+                    return (
+                      <td
+                        key={c}
+                        className={cellule.className}
+                        style={style(
+                          description.alignements[c] ?? (c === 0 ? 'left' : 'right'),
+                          undefined,
+                          remplissage,
+                        )}
+                      >
+                        {cellule.texte}
+                      </td>
+                    );
+                  })}
                 </tr>
               </tfoot>
             )}

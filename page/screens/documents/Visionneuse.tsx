@@ -21,6 +21,7 @@ import { Icone } from '../commun/Icone';
 import { useModaliteClavier } from '../commun/use-modalite-clavier';
 import { BarreZoomDocument } from './BarreZoomDocument';
 import { FeuilleA4 } from './FeuilleA4';
+import { ProgressionPdf } from './ProgressionPdf';
 
 export interface ProprietesVisionneuse {
   readonly titre: string;
@@ -37,6 +38,9 @@ export interface ProprietesVisionneuse {
   /** Shares a summary state of several records as a PDF file; answers the message to show. */
   readonly onPartagerPdf: () => Promise<string>;
   readonly onFermer: () => void;
+  /** The progress of a PDF being produced, which replaces the status while it runs. */
+  readonly progression?: string | null | undefined;
+  readonly onAnnulerPdf?: (() => void) | undefined;
 }
 
 export function Visionneuse(p: ProprietesVisionneuse) {
@@ -202,10 +206,14 @@ export function Visionneuse(p: ProprietesVisionneuse) {
           </div>
         </div>
         <div className="dorven-doc-viewer-bas dorven-no-print" data-testid="barre-doc-inferieure">
-          {texteStatut && (
-            <div className="dorven-doc-viewer-statut" role="status" aria-live="polite">
-              {texteStatut}
-            </div>
+          {p.progression && p.onAnnulerPdf ? (
+            <ProgressionPdf texte={p.progression} onAnnuler={p.onAnnulerPdf} />
+          ) : (
+            texteStatut && (
+              <div className="dorven-doc-viewer-statut" role="status" aria-live="polite">
+                {texteStatut}
+              </div>
+            )
           )}
           <div className="dorven-doc-viewer-actions">
             <button

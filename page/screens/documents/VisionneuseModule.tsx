@@ -6,9 +6,7 @@ import {
   type ContexteDocument,
   type TypeDocument,
 } from '../../documents/construire-document';
-import type { Orientation } from '../../documents/modele';
-import { genererPdfBase64 } from '../../documents/moteur-pdf';
-import { partagerPdf } from '../../documents/partage';
+import type { DescriptionDocument, Orientation } from '../../documents/modele';
 import type { Enregistrement } from '../../engine/types';
 import { Visionneuse, type ProprietesVisionneuse } from './Visionneuse';
 
@@ -22,9 +20,11 @@ interface Props extends Omit<ProprietesVisionneuse, 'description' | 'titre' | 'f
   readonly demande: DemandeVisionneuse;
   readonly orientation: Orientation;
   readonly contexte: ContexteDocument;
+  /** Renders the description and shares the file under the given name; answers the message to show. */
+  readonly onPartagerPdf: (description: DescriptionDocument, nom: string) => Promise<string>;
 }
 
-export function VisionneuseModule({ demande, orientation, contexte, ...actions }: Props) {
+export function VisionneuseModule({ demande, orientation, contexte, onPartagerPdf, ...actions }: Props) {
   const description = useMemo(
     () => construireDocument(demande.cibles, demande.titre, orientation, demande.typeDocument, contexte),
     [demande, orientation, contexte],
@@ -35,11 +35,7 @@ export function VisionneuseModule({ demande, orientation, contexte, ...actions }
       titre={demande.titre}
       description={description}
       fiche={demande.typeDocument === 'fiche' && demande.cibles.length === 1}
-      onPartagerPdf={async () => {
-        const { base64 } = await genererPdfBase64(description);
-        const nom = `${contexte.module.id}-${orientation}.pdf`;
-        return (await partagerPdf(nom, 'application/pdf', base64)).message;
-      }}
+      onPartagerPdf={() => onPartagerPdf(description, `${contexte.module.id}-${orientation}.pdf`)}
     />
   );
 }

@@ -4,3 +4,5 @@
 export { construireDocument } from '../../documents/construire-document';
 export { exporterFicheVierge, exporterPdf } from '../../documents/export-pdf';
 export { imprimerDocument } from '../../documents/impression';
+export { genererPdfBase64 } from '../../documents/generation-pdf';
+export { partagerPdf } from '../../documents/partage';

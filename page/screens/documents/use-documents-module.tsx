@@ -1,14 +1,22 @@
 // The documents of one module view: the current orientations of record sheets and summary states, the
 // print, export, blank-form and WhatsApp actions with their messages, and the viewer request. The builders,
 // renderings and viewer are fetched on first use.
-import { lazy, Suspense, useCallback, useState, type ReactNode } from 'react';
+import { lazy, Suspense, useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { DefinitionModule } from '../../definition';
 import type { ContexteDocument, TypeDocument } from '../../documents/construire-document';
-import { PARAMETRES_PAGE, titreEtat, type Orientation, type StructureDocument } from '../../documents/modele';
+import type { OptionsGeneration } from '../../documents/generation-pdf';
+import {
+  PARAMETRES_PAGE,
+  titreEtat,
+  type DescriptionDocument,
+  type Orientation,
+  type StructureDocument,
+} from '../../documents/modele';
 import { recapitulatifWhatsApp } from '../../documents/partage';
 import { ecrireOrientation, lireOrientation } from '../../documents/preferences-orientation';
 import type { Enregistrement } from '../../engine/types';
 import { lireReglagesAlignement } from '../module/liste/stockage-alignement';
+import { ProgressionPdf } from './ProgressionPdf';
 import type { DemandeVisionneuse } from './VisionneuseModule';
 import { texteErreur } from '../../platform/lecture-externe';
 
@@ -46,6 +54,15 @@ interface Options {
   readonly onMessage: (texte: string) => void;
 }
 
+// Kept here rather than imported so that the module view does not load the PDF code to compare names.
+const ANNULATION_PDF = 'AnnulationPdf';
+const MESSAGE_ANNULATION_PDF = 'Génération du PDF annulée.';
+const PROGRESSION_INITIALE = 'Génération du PDF…';
+
+function estAnnulation(erreur: unknown): boolean {
+  return erreur instanceof Error && erreur.name === ANNULATION_PDF;
+}
+
 export function useDocumentsModule({
   config,
   structure,
@@ -57,6 +74,29 @@ export function useDocumentsModule({
   const [orientationFiche, setOrientationFiche] = useState(() => lireOrientation('fiche'));
   const [listeChangee, setListeChangee] = useState(false);
   const [demande, setDemande] = useState<DemandeVisionneuse | null>(null);
+  const [progression, setProgression] = useState<string | null>(null);
+  const enCours = useRef<AbortController | null>(null);
+
+  /** Runs one PDF with its progress shown and the "Annuler" button wired to it. */
+  const avecProgression = async <T,>(travail: (options: OptionsGeneration) => Promise<T>): Promise<T> => {
+    const controleur = new AbortController();
+    enCours.current = controleur;
+    setProgression(PROGRESSION_INITIALE);
+    try {
+      return await travail({
+        signal: controleur.signal,
+        suivre: (texte) => {
+          if (enCours.current === controleur) setProgression(texte);
+        },
+      });
+    } finally {
+      if (enCours.current === controleur) {
+        enCours.current = null;
+        setProgression(null);
+      }
+    }
+  };
+  const annulerPdf = useCallback(() => enCours.current?.abort(), []);
 
   const orientationDe = (typeDocument: TypeDocument) =>
     typeDocument === 'fiche' ? orientationFiche : orientationListe;
@@ -108,16 +148,17 @@ export function useDocumentsModule({
     const orientation = orientationDe(typeDocument);
     try {
       const { construireDocument, exporterPdf } = await operations();
-      const resultat = await exporterPdf(
-        construireDocument(cibles, titre, orientation, typeDocument, contexte()),
-        `${config.id}-${orientation}-${Date.now()}.pdf`,
-        ouvrirApres,
+      const description = construireDocument(cibles, titre, orientation, typeDocument, contexte());
+      const resultat = await avecProgression((options) =>
+        exporterPdf(description, `${config.id}-${orientation}-${Date.now()}.pdf`, ouvrirApres, options),
       );
       if (resultat.message) onMessage(`${resultat.message} (${libelle(orientation)})`);
       else
         onMessage(resultat.ok ? `Export PDF terminé (${libelle(orientation)}).` : "Échec de l'export PDF.");
     } catch (erreur) {
-      onMessage(`Erreur export PDF : ${texteErreur(erreur)}`);
+      onMessage(
+        estAnnulation(erreur) ? MESSAGE_ANNULATION_PDF : `Erreur export PDF : ${texteErreur(erreur)}`,
+      );
     }
   };
 
@@ -125,14 +166,16 @@ export function useDocumentsModule({
     const orientation = listeChangee ? orientationListe : lireOrientation('vierge');
     try {
       const { exporterFicheVierge } = await operations();
-      const resultat = await exporterFicheVierge(config, structure, orientation);
+      const resultat = await avecProgression((options) =>
+        exporterFicheVierge(config, structure, orientation, new Date(), options),
+      );
       if (resultat.message) onMessage(`${resultat.message} (${libelle(orientation)})`);
       else
         onMessage(
           resultat.ok ? `Fiche vierge PDF générée (${libelle(orientation)}).` : 'Échec fiche vierge.',
         );
-    } catch {
-      onMessage('Échec fiche vierge.');
+    } catch (erreur) {
+      onMessage(estAnnulation(erreur) ? MESSAGE_ANNULATION_PDF : 'Échec fiche vierge.');
     }
   };
 
@@ -143,23 +186,56 @@ export function useDocumentsModule({
 
   const fermer = useCallback(() => setDemande(null), []);
 
+  // One context per request: the viewer rebuilds its description when the context changes, and a PDF's
+  // progress redraws this view many times a second.
+  const contexteVisionneuse = useMemo(
+    (): ContexteDocument | null =>
+      demande
+        ? {
+            module: config,
+            structure,
+            devise,
+            reglages: lireReglagesAlignement(config.id),
+            aujourdhui: new Date(),
+          }
+        : null,
+    [demande, config, structure, devise],
+  );
+
+  const partagerPdf = async (description: DescriptionDocument, nom: string) => {
+    try {
+      const { genererPdfBase64, partagerPdf: partager } = await operations();
+      const { base64 } = await avecProgression((options) => genererPdfBase64(description, options));
+      return (await partager(nom, 'application/pdf', base64)).message;
+    } catch (erreur) {
+      if (estAnnulation(erreur)) return MESSAGE_ANNULATION_PDF;
+      throw erreur;
+    }
+  };
+
   const unSeul = demande && demande.cibles.length === 1 ? demande.cibles[0] : undefined;
-  const visionneuse = demande ? (
-    <Suspense fallback={null}>
-      <VisionneuseModule
-        demande={demande}
-        orientation={orientationDe(demande.typeDocument)}
-        contexte={contexte()}
-        statutOperation={message}
-        onChangerOrientation={(o) => changerOrientation(demande.typeDocument, o)}
-        onImprimer={() => imprimer(demande.cibles, demande.typeDocument, demande.titre)}
-        onTelechargerPdf={() => exporterAvec(demande.cibles, demande.typeDocument, demande.titre, false)}
-        onOuvrirExterne={() => exporterAvec(demande.cibles, demande.typeDocument, demande.titre, true)}
-        onPartager={unSeul ? () => whatsapp(unSeul) : undefined}
-        onFermer={fermer}
-      />
-    </Suspense>
-  ) : null;
+  const visionneuse =
+    demande && contexteVisionneuse ? (
+      <Suspense fallback={null}>
+        <VisionneuseModule
+          demande={demande}
+          orientation={orientationDe(demande.typeDocument)}
+          contexte={contexteVisionneuse}
+          statutOperation={message}
+          onChangerOrientation={(o) => changerOrientation(demande.typeDocument, o)}
+          onImprimer={() => imprimer(demande.cibles, demande.typeDocument, demande.titre)}
+          onTelechargerPdf={() => exporterAvec(demande.cibles, demande.typeDocument, demande.titre, false)}
+          onOuvrirExterne={() => exporterAvec(demande.cibles, demande.typeDocument, demande.titre, true)}
+          onPartager={unSeul ? () => whatsapp(unSeul) : undefined}
+          onPartagerPdf={partagerPdf}
+          progression={progression}
+          onAnnulerPdf={annulerPdf}
+          onFermer={fermer}
+        />
+      </Suspense>
+    ) : progression ? (
+      <ProgressionPdf texte={progression} onAnnuler={annulerPdf} flottante />
+    ) : null;
 
   return {
     orientationListe,
