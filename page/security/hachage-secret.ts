@@ -1,8 +1,6 @@
 // The one secret-hashing scheme of the system: PBKDF2-HMAC-SHA-256 (RFC 8018) over the UTF-8 bytes of a PIN
 // or password, with the account's 16-byte salt. The owner's page, the collaborator's browser and the LAN
 // server's comparisons all depend on these exact bytes, so nothing here may trim, fold or normalise.
-import { pbkdf2Async } from '@noble/hashes/pbkdf2.js';
-import { sha256 } from '@noble/hashes/sha2.js';
 
 export const ITERATIONS_SECRET = 600_000;
 export const OCTETS_SEL = 16;
@@ -56,7 +54,12 @@ export async function deriverPbkdf2Sha256(
     );
     return new Uint8Array(bits);
   }
-  // The asynchronous variant yields to the event loop, so a 600,000-round derivation never freezes the page.
+  // Only a page without Web Crypto needs the pure implementation, so it is a later chunk fetched here. The
+  // asynchronous variant yields to the event loop, so a 600,000-round derivation never freezes the page.
+  const [{ pbkdf2Async }, { sha256 }] = await Promise.all([
+    import('@noble/hashes/pbkdf2.js'),
+    import('@noble/hashes/sha2.js'),
+  ]);
   return pbkdf2Async(sha256, secret, sel, { c: iterations, dkLen: octets });
 }
 
