@@ -45,16 +45,29 @@ const attendre = (ms) => new Promise((fin) => setTimeout(fin, ms));
 const dossierTravail = mkdtempSync(join(tmpdir(), 'dorven-banc-demarrage-'));
 
 function construireFenetreNue() {
-  const source = resolve(racine, 'bench/fenetre-nue/fenetre-nue.c');
+  const source = resolve(racine, 'bench/fenetre-nue/fenetre-nue.cpp');
+  // Built with the application's own renderer probe and choice, so both draw the same way.
+  const sources = [source, 'host/platform/gl_renderer.cpp', 'host/platform/rendering_choice.cpp'].map((f) =>
+    resolve(racine, f),
+  );
   const sortie = resolve(racine, 'build/bench/fenetre-nue');
-  if (existsSync(sortie) && statSync(sortie).mtimeMs > statSync(source).mtimeMs) return sortie;
+  if (existsSync(sortie) && sources.every((f) => statSync(sortie).mtimeMs > statSync(f).mtimeMs))
+    return sortie;
   mkdirSync(resolve(racine, 'build/bench'), { recursive: true });
-  const drapeaux = execFileSync('pkg-config', ['--cflags', '--libs', 'gtk+-3.0', 'webkit2gtk-4.1'], {
+  const drapeaux = execFileSync('pkg-config', ['--cflags', '--libs', 'gtk+-3.0', 'webkit2gtk-4.1', 'egl'], {
     encoding: 'utf8',
   })
     .trim()
     .split(/\s+/);
-  execFileSync('cc', ['-O2', '-o', sortie, source, ...drapeaux]);
+  execFileSync('c++', [
+    '-std=c++20',
+    '-O2',
+    `-I${resolve(racine, 'host')}`,
+    '-o',
+    sortie,
+    ...sources,
+    ...drapeaux,
+  ]);
   return sortie;
 }
 
@@ -141,6 +154,21 @@ function enfants(pid) {
 }
 
 const descendants = (pid) => enfants(pid).flatMap((e) => [e, ...descendants(e)]);
+
+// The process running `programme` with HOME set to `personnel`.
+function processusDe(programme, personnel) {
+  for (const nom of readdirSync('/proc')) {
+    if (!/^\d+$/.test(nom)) continue;
+    try {
+      if (!readFileSync(`/proc/${nom}/cmdline`, 'utf8').startsWith(`${programme}\0`)) continue;
+      if (readFileSync(`/proc/${nom}/environ`, 'utf8').split('\0').includes(`HOME=${personnel}`))
+        return Number(nom);
+    } catch {
+      // Ended meanwhile, or not ours to read.
+    }
+  }
+  return undefined;
+}
 
 function pssMo(pid) {
   let total = 0;
@@ -346,32 +374,37 @@ try {
     `rapport écran de verrouillage / fenêtre nue : ${(temps(verrouillage) / temps(reference)).toFixed(2)}×`,
   );
 
-  const personnelModule = join(dossierTravail, 'module');
-  mkdirSync(personnelModule);
-  const memoireModule = await avecPilote(affichage, personnelModule, async (outils) => {
-    await creerProprietaire(outils);
-    await outils.jusqua(
-      "return document.querySelector('[data-testid=\"kpi-total\"]')?.textContent === '15';",
+  // Each pass opens a module on a fresh HOME; the median of as many passes as timed launches.
+  const memoiresModule = [];
+  for (let i = 0; i < lancements; i += 1) {
+    const personnelModule = join(dossierTravail, `module-${i}`);
+    mkdirSync(personnelModule);
+    memoiresModule.push(
+      await avecPilote(affichage, personnelModule, async (outils) => {
+        await creerProprietaire(outils);
+        await outils.jusqua(
+          "return document.querySelector('[data-testid=\"kpi-total\"]')?.textContent === '15';",
+        );
+        await outils.cliquer('[data-testid="accueil-module1"]');
+        await outils.present('[data-testid="ecran-module-module1"]');
+        await attendre(2000);
+        // Found by its executable and the HOME only this pass uses: searching the driver's descendants
+        // found nothing and printed NaN.
+        const application = processusDe(automatisation, personnelModule);
+        if (application === undefined) throw new Error('processus de l’application introuvable');
+        return pssMo(application);
+      }),
     );
-    await outils.cliquer('[data-testid="accueil-module1"]');
-    await outils.present('[data-testid="ecran-module-module1"]');
-    await attendre(2000);
-    const application = descendants(outils.pilote.pid).find((p) => {
-      try {
-        return readFileSync(`/proc/${p}/cmdline`, 'utf8').startsWith(automatisation);
-      } catch {
-        return false;
-      }
-    });
-    return application ? pssMo(application) : NaN;
-  });
+    rmSync(personnelModule, { recursive: true, force: true });
+  }
+  const memoireModule = mediane(memoiresModule);
   const nueMo = memoire(reference);
   console.log(`mémoire (PSS, trois processus) de la fenêtre nue : ${nueMo.toFixed(0)} Mo`);
   console.log(
     `mémoire à l’écran de verrouillage : ${memoire(verrouillage).toFixed(0)} Mo, ${(memoire(verrouillage) / nueMo).toFixed(2)}× la fenêtre nue`,
   );
   console.log(
-    `mémoire après l’ouverture d’un module avec les exemples : ${memoireModule.toFixed(0)} Mo, ${(memoireModule / nueMo).toFixed(2)}× la fenêtre nue`,
+    `mémoire après l’ouverture d’un module avec les exemples : ${memoireModule.toFixed(0)} Mo (médiane de ${lancements}), ${(memoireModule / nueMo).toFixed(2)}× la fenêtre nue`,
   );
 } finally {
   ecran.fermer();

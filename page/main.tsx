@@ -2,7 +2,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import './styles/index.css';
 import { APPLICATION } from './definition';
-import { Application } from './screens/Application';
+import { Application, chargerApplicationCollaborateur, chargerCoquille } from './screens/Application';
 import { prechargerRessourcesDepart } from './screens/demarrage/ressources-depart';
 import { preparerDepart } from './screens/demarrage/preparer-depart';
 
@@ -14,7 +14,9 @@ const racine = document.getElementById('root');
 if (racine) {
   const images = prechargerRessourcesDepart();
   const depart = preparerDepart().then(async (pret) => {
-    await images;
+    // A collaborator's client is its first screen: fetched alongside the images, before the first render.
+    const client = pret.proprietaire ? null : chargerApplicationCollaborateur();
+    await Promise.all([images, client]);
     return pret;
   });
   const root = createRoot(racine);
@@ -30,6 +32,8 @@ if (racine) {
           <Application depart={pret} />
         </StrictMode>,
       );
+      // The unlocked shell is fetched once the first screen is up, so neither waits on the other.
+      if (pret.proprietaire) window.setTimeout(() => void chargerCoquille().catch(() => undefined), 0);
     },
     (erreur: unknown) => {
       window.clearTimeout(attente);

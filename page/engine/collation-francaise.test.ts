@@ -37,6 +37,25 @@ describe('French text ranks', () => {
       'accents deciding only between equal letters',
       ['cote', 'côte', 'coté', 'côté', 'Côte', 'COTE', 'cotes'],
     ],
+    [
+      'ligatures next to their two letters',
+      [
+        'Œuvres 12',
+        'oeuvres 12',
+        'œuvre',
+        'Oeuvre',
+        'ode',
+        'œil',
+        'oeil',
+        'oez',
+        'Æther',
+        'aether',
+        'aez',
+        'éthique 7',
+        'Économie 993',
+        'économie 1000',
+      ],
+    ],
     ['upper and lower case', ['a', 'A', 'à', 'À', 'â', 'Â', 'b', 'B', 'ÉLÈVE', 'élève', 'Élève', 'eleve']],
     [
       'ligatures and their spelled-out letters',
@@ -95,7 +114,9 @@ describe('French text ranks', () => {
 
   it.each([
     ['a text of simple characters', 'Élève n° 3 – l’école', true],
-    ['a text with a ligature', 'cœur', false],
+    ['a text with a ligature', 'cœur', true],
+    ['a title opening on a capital ligature', 'Œuvres 12', true],
+    ['a text with a sharp s', 'Straße', false],
     ['a text with a control character', 'a\u0001b', false],
     ['a text beyond the basic plane', 'note 😀', false],
   ])('keys %s by its base letters: %s', (_cas, texte, simple) => {

@@ -52,17 +52,47 @@ function tableRangsPrimaires(): Uint8Array {
 
 let rangsPrimaires: Uint8Array | undefined;
 
+// Ligatures the collator weighs as their two letters at the primary level (œ as o then e): keyed by those
+// letters' ranks when this engine's collator agrees, in context, so "Œuvres" needs no collator call.
+const LIGATURES: Readonly<Record<string, string>> = { œ: 'oe', Œ: 'OE', æ: 'ae', Æ: 'AE' };
+let rangsLigatures: Map<number, string> | undefined;
+
+function tableLigatures(rangs: Uint8Array): Map<number, string> {
+  const collationBase = new Intl.Collator('fr', { sensitivity: 'base' });
+  const table = new Map<number, string>();
+  for (const [ligature, lettres] of Object.entries(LIGATURES)) {
+    const accord = ['', 'a', 'z', 'o', 'e', 'f', 'p'].every(
+      (voisin) =>
+        collationBase.compare(ligature + voisin, lettres + voisin) === 0 &&
+        collationBase.compare(voisin + ligature, voisin + lettres) === 0,
+    );
+    if (accord)
+      table.set(
+        ligature.charCodeAt(0),
+        String.fromCharCode(...[...lettres].map((c) => rangs[c.charCodeAt(0)] as number)),
+      );
+  }
+  return table;
+}
+
 /** Longest run of codes given to one `String.fromCharCode` call, well under any engine's argument limit. */
 const MORCEAU_CODES = 4096;
 
 /** The primary key of a text, or undefined when a character of it is outside the simple set. */
 export function clePrimaire(texte: string): string | undefined {
   rangsPrimaires ??= tableRangsPrimaires();
-  const codes = new Array<number>(texte.length);
+  rangsLigatures ??= tableLigatures(rangsPrimaires);
+  const codes: number[] = [];
   for (let i = 0; i < texte.length; i += 1) {
-    const rang = rangsPrimaires[texte.charCodeAt(i)];
-    if (!rang) return undefined;
-    codes[i] = rang;
+    const code = texte.charCodeAt(i);
+    const rang = code < PLUS_GRAND_CODE ? rangsPrimaires[code] : 0;
+    if (rang) {
+      codes.push(rang);
+      continue;
+    }
+    const lettres = rangsLigatures.get(code);
+    if (lettres === undefined) return undefined;
+    codes.push(lettres.charCodeAt(0), lettres.charCodeAt(1));
   }
   if (codes.length <= MORCEAU_CODES) return String.fromCharCode(...codes);
   let cle = '';

@@ -1,15 +1,23 @@
-import { useCallback, useEffect, useLayoutEffect, useState, type ReactNode } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useLayoutEffect, useState, type ReactNode } from 'react';
 import { compterEnregistrements } from '../engine/base/enregistrements';
 import type { Structure } from '../engine/structure';
 import type { LectureDepart } from '../security/demarrage';
 import { surveillerClavierEcran } from './clavier-ecran';
-import { ApplicationCollaborateur } from './collaborateur/ApplicationCollaborateur';
 import { estTelephoneFenetre } from './commun/appareil';
-import { Coquille } from './coquille/Coquille';
 import { lireTheme, type Theme } from './coquille/theme';
 import { appliquerAffichageFormulaire, lireAffichageFormulaire } from './parametres/affichage-formulaire';
 import type { Depart } from './demarrage/preparer-depart';
-import { PorteSecurite } from './securite';
+import { PorteSecurite } from './securite/PorteSecurite';
+
+// Neither the unlocked shell nor the collaborator's client draws the first screen of the owner, so both are
+// later chunks: the shell's is fetched as soon as the first screen is drawn (long before a PIN is typed), the
+// collaborator's as soon as the page knows it is a collaborator's (before its first render).
+export const chargerCoquille = () => import('./coquille/Coquille');
+export const chargerApplicationCollaborateur = () => import('./collaborateur/ApplicationCollaborateur');
+const Coquille = lazy(() => chargerCoquille().then((m) => ({ default: m.Coquille })));
+const ApplicationCollaborateur = lazy(() =>
+  chargerApplicationCollaborateur().then((m) => ({ default: m.ApplicationCollaborateur })),
+);
 
 /**
  * The page's one top-level holder. Whether an owner's device served this page to a collaborator was settled
@@ -31,7 +39,11 @@ export function Application({ depart }: { depart: Depart }) {
   }, []);
 
   if (!depart.proprietaire)
-    return <ApplicationCollaborateur mode={depart.mode} theme={theme} onTheme={setTheme} />;
+    return (
+      <Suspense fallback={null}>
+        <ApplicationCollaborateur mode={depart.mode} theme={theme} onTheme={setTheme} />
+      </Suspense>
+    );
   if (depart.proprietaire.etat === 'echec') {
     return (
       <p className="dorven-chargement dorven-erreur" role="alert">
@@ -61,15 +73,17 @@ function ApplicationProprietaire({ depart, theme, onTheme }: PropsProprietaire) 
     <PorteSecurite decision={depart.decision} comptesDepart={depart.comptes} onInitialisation={setStructure}>
       {(session) => (
         <CompteurOuverture key={session.compte.id} recompter={recompter}>
-          <Coquille
-            session={session}
-            structure={structure}
-            comptes={comptes}
-            theme={theme}
-            onStructure={setStructure}
-            onTheme={onTheme}
-            recompter={recompter}
-          />
+          <Suspense fallback={null}>
+            <Coquille
+              session={session}
+              structure={structure}
+              comptes={comptes}
+              theme={theme}
+              onStructure={setStructure}
+              onTheme={onTheme}
+              recompter={recompter}
+            />
+          </Suspense>
         </CompteurOuverture>
       )}
     </PorteSecurite>

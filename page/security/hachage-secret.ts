@@ -1,9 +1,6 @@
 // The one secret-hashing scheme of the system: PBKDF2-HMAC-SHA-256 (RFC 8018) over the UTF-8 bytes of a PIN
 // or password, with the account's 16-byte salt. The owner's page, the collaborator's browser and the LAN
 // server's comparisons all depend on these exact bytes, so nothing here may trim, fold or normalise.
-import { pbkdf2Async } from '@noble/hashes/pbkdf2.js';
-import { sha256 } from '@noble/hashes/sha2.js';
-import { pbkdf2Sha256Wasm } from './pbkdf2-wasm';
 
 export const ITERATIONS_SECRET = 600_000;
 export const OCTETS_SEL = 16;
@@ -58,22 +55,30 @@ export async function deriverPbkdf2Sha256(
     );
     return new Uint8Array(bits);
   }
+  // Only a page without Web Crypto needs the WebAssembly or pure implementations, so they are later chunks
+  // fetched here. Both yield to the event loop, so a 600,000-round derivation never freezes the page.
+  const { pbkdf2Sha256Wasm } = await import('./pbkdf2-wasm');
   return (
     (await pbkdf2Sha256Wasm(secret, sel, iterations, octets)) ??
     (await pbkdf2JavaScript(secret, sel, iterations, octets))
   );
 }
 
-/** The last resort, about ten times slower than WebAssembly; it yields so the page never freezes. */
-export function pbkdf2JavaScript(
+/** The last resort, about ten times slower than WebAssembly. */
+export async function pbkdf2JavaScript(
   secret: Uint8Array<ArrayBuffer>,
   sel: Uint8Array<ArrayBuffer>,
   iterations: number,
   octets: number,
 ): Promise<Uint8Array<ArrayBuffer>> {
-  return pbkdf2Async(sha256, secret, sel, { c: iterations, dkLen: octets }) as Promise<
-    Uint8Array<ArrayBuffer>
-  >;
+  const [{ pbkdf2Async }, { sha256 }] = await Promise.all([
+    import('@noble/hashes/pbkdf2.js'),
+    import('@noble/hashes/sha2.js'),
+  ]);
+  return (await pbkdf2Async(sha256, secret, sel, {
+    c: iterations,
+    dkLen: octets,
+  })) as Uint8Array<ArrayBuffer>;
 }
 
 /** Secret hash of a PIN or password: 64 lower-case hexadecimal digits. */

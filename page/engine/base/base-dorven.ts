@@ -13,7 +13,7 @@ export class BaseDorven extends Dexie {
   declare readonly formation: Table<Record<string, unknown>, string>;
 
   constructor(nom: string) {
-    super(nom);
+    super(nom, fabriqueSansSondeSafari14());
     this.version(1).stores(schemaBase(MODULES));
   }
 
@@ -22,6 +22,25 @@ export class BaseDorven extends Dexie {
     if (!moduleParTable(table)) throw new Error(`Table de module inconnue : ${table}`);
     return this.table(table);
   }
+}
+
+/**
+ * Dexie waits at every open for `indexedDB.databases()` when the user agent says Safari (WebKitGTK's does): a
+ * workaround for Safari 14, whose first open could hang. It applies only to the global factory, so any other
+ * engine gets the same factory under another identity, each method bound to it, and opens without the probe.
+ */
+export function fabriqueSansSondeSafari14(
+  agent: string = globalThis.navigator?.userAgent ?? '',
+  fabrique: IDBFactory | undefined = globalThis.indexedDB,
+): { indexedDB?: IDBFactory } {
+  if (!fabrique || /Version\/14\.[\d.]+( Mobile\/\w+)? Safari\//.test(agent)) return {};
+  const liee: IDBFactory = {
+    open: fabrique.open.bind(fabrique),
+    deleteDatabase: fabrique.deleteDatabase.bind(fabrique),
+    databases: fabrique.databases.bind(fabrique),
+    cmp: fabrique.cmp.bind(fabrique),
+  };
+  return { indexedDB: liee };
 }
 
 export interface ContexteBase {
