@@ -12,6 +12,7 @@ import { appliquerAffichageFormulaire, lireAffichageFormulaire } from '../parame
 import { EcranJournal, type SessionProprietaire } from '../securite';
 import { useTelephone } from '../commun/appareil';
 import { ecranDiffere } from '../commun/ecran-differe';
+import { BandeauCollant } from './BandeauCollant';
 import { BanniereFormation } from './BanniereFormation';
 import { BarreBas } from './BarreBas';
 import { BarreContextuelle } from './BarreContextuelle';
@@ -253,7 +254,7 @@ export function Coquille(props: Props) {
 
   return (
     <div className="dorven-shell">
-      {collaborateur?.banniere}
+      {collaborateur?.banniere && <BandeauCollant>{collaborateur.banniere}</BandeauCollant>}
       {modeFormation && (
         <BanniereFormation memoire={!proprietaire} onQuitter={() => setModeFormation(false)} />
       )}
