@@ -1,4 +1,4 @@
-import { useId, useState } from 'react';
+import { useId, useRef, useState } from 'react';
 
 /**
  * The "?" beside a field's label. A tooltip alone never shows on a touch screen nor to the keyboard: the mark
@@ -8,6 +8,9 @@ import { useId, useState } from 'react';
 export function AideChamp({ texte }: { readonly texte: string }) {
   const [ouverte, setOuverte] = useState(false);
   const id = useId();
+  // A press focuses the button before its click: the click alone decides then, so a tap opens and a second
+  // tap closes.
+  const parPression = useRef(false);
   return (
     <span className="dorven-help-zone">
       <button
@@ -16,8 +19,16 @@ export function AideChamp({ texte }: { readonly texte: string }) {
         aria-label={`Aide : ${texte}`}
         aria-expanded={ouverte}
         aria-controls={id}
-        onClick={() => setOuverte((o) => !o)}
-        onFocus={() => setOuverte(true)}
+        onPointerDown={() => {
+          parPression.current = true;
+        }}
+        onClick={() => {
+          parPression.current = false;
+          setOuverte((o) => !o);
+        }}
+        onFocus={() => {
+          if (!parPression.current) setOuverte(true);
+        }}
         onBlur={() => setOuverte(false)}
         onKeyDown={(e) => {
           if (e.key === 'Escape' && ouverte) {
