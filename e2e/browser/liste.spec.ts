@@ -103,7 +103,7 @@ test('les réglages d’alignement sont appliqués, gardés après rechargement 
 }) => {
   await ouvrirModule(page, 'module1');
   const entete = page.getByRole('columnheader', { name: 'Coefficient' });
-  const cellule = lignes(page).first().locator('td:nth-child(4)');
+  const cellule = lignes(page).first().locator('td:nth-child(5)');
   await expect(cellule).toHaveCSS('text-align', 'right');
 
   await entete.dblclick();
@@ -118,7 +118,7 @@ test('les réglages d’alignement sont appliqués, gardés après rechargement 
   await expect(page.getByRole('button', { name: 'Alignement (1)' })).toBeVisible();
 
   // One cell of the first body row, then the module's density without a target.
-  await lignes(page).first().locator('td:nth-child(3)').click();
+  await lignes(page).first().locator('td:nth-child(4)').click();
   await expect(barre).toContainText('Ligne 1 · Matière Terminale');
   await barre.getByRole('button', { name: 'Droite' }).click();
   await expect(page.getByRole('button', { name: 'Alignement (2)' })).toBeVisible();
@@ -146,7 +146,7 @@ test('des réglages stockés illisibles ou invalides laissent les valeurs par d�
   );
   await ouvrirModule(page, 'module1');
   await expect(page.getByRole('button', { name: 'Alignement', exact: true })).toBeVisible();
-  await expect(lignes(page).first().locator('td:nth-child(4)')).toHaveCSS('text-align', 'right');
+  await expect(lignes(page).first().locator('td:nth-child(5)')).toHaveCSS('text-align', 'right');
 });
 
 test('une liste ouverte relit sa table quand une autre fenêtre y écrit', async ({ page }) => {

@@ -17,17 +17,20 @@ export function lignes(page: Page): Locator {
   return page.locator('table.dorven-table tbody tr[data-ligne]');
 }
 
-/** The text of one data column (1 = first data column) of every rendered row, badges left out. */
+/** The text of one data column (1 = first data column) of every rendered row, badges and row actions left out. */
 export async function colonne(page: Page, position: number): Promise<string[]> {
-  const textes = await lignes(page)
-    .locator(`td:nth-child(${position + 1})`)
-    .evaluateAll((cellules) =>
-      cellules.map((c) => {
-        const copie = c.cloneNode(true) as HTMLElement;
-        copie.querySelectorAll('.dorven-badge-exemple, .dorven-badge-petit').forEach((b) => b.remove());
-        return (copie.textContent ?? '').trim();
+  const textes = await lignes(page).evaluateAll(
+    (rangees, position) =>
+      rangees.map((rangee) => {
+        const cellules = [...rangee.children].filter(
+          (c) => !c.classList.contains('dorven-col-coche') && !c.classList.contains('dorven-col-actions'),
+        );
+        const copie = cellules[position - 1]?.cloneNode(true) as HTMLElement | undefined;
+        copie?.querySelectorAll('.dorven-badge-exemple, .dorven-badge-petit').forEach((b) => b.remove());
+        return (copie?.textContent ?? '').trim();
       }),
-    );
+    position,
+  );
   return textes;
 }
 

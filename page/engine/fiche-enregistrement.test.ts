@@ -41,4 +41,15 @@ describe('record sheet', () => {
     expect(parCle['observations']?.pleineLargeur).toBe(true);
     expect(parCle['statut']).toMatchObject({ valeur: 'En cours', estStatut: true });
   });
+
+  it('keeps the unit its short term leaves out', () => {
+    const M3 = moduleParId('module3');
+    if (!M3) throw new Error('module3');
+    const elements = elementsFiche(M3, { temps_compose: 170, note_obtenue: 13.5 }, 'FCFA');
+    const parCle = Object.fromEntries(elements.map((e) => [e.cle, e]));
+    expect(parCle['temps_compose']).toMatchObject({ terme: 'Durée réelle', valeur: '170\u00a0min' });
+    expect(parCle['note_obtenue']?.valeur).toBe(
+      parCle['note_obtenue']?.terme.includes('/20') ? '13,5' : '13,5/20',
+    );
+  });
 });

@@ -3,6 +3,7 @@ import { estAffichageMontant } from '../definition';
 import type { DefinitionModule, ValeursEnregistrement } from '../definition';
 import { afficherMontant, texteValeurAffichee } from './nombres';
 import { presenterChamp } from './presentation-champ';
+import { avecUnite, uniteOmise } from './unite-champ';
 
 export interface ElementFiche {
   readonly cle: string;
@@ -35,13 +36,15 @@ export function elementsFiche(
 ): ElementFiche[] {
   return module.champs.map((champ) => {
     const brut = enregistrement[champ.cle];
+    const terme = presenterChamp(champ, devise).label;
     let valeur: string;
     if (estAbsent(brut)) valeur = VALEUR_ABSENTE;
     else if (estAffichageMontant(champ)) valeur = afficherMontant(brut, devise);
-    else valeur = texteValeurAffichee(champ.type, brut);
+    // A unit the short term leaves out ("Durée réelle" for "Durée réelle (min)") goes with the value.
+    else valeur = avecUnite(texteValeurAffichee(champ.type, brut), uniteOmise(champ, terme));
     return {
       cle: champ.cle,
-      terme: presenterChamp(champ, devise).label,
+      terme,
       valeur,
       estStatut: champ.type === 'statut' && valeur !== VALEUR_ABSENTE,
       pleineLargeur: champ.type === 'textarea' || valeur.length > LONGUEUR_DEMI_LIGNE,

@@ -84,6 +84,22 @@ export function Calendrier({
     };
   }, [champ]);
 
+  // The keyboard goes into the calendar, on the chosen day (else the first), and comes back to the calendar
+  // button when it closes, unless the focus has meanwhile gone somewhere on purpose.
+  useEffect(() => {
+    const element = panneau.current;
+    const jour =
+      element?.querySelector<HTMLElement>('.dorven-cal-day.actif') ??
+      element?.querySelector<HTMLElement>('.dorven-cal-day');
+    jour?.focus({ preventScroll: true });
+    const bouton = champ.current?.querySelector<HTMLElement>('.dorven-cal-btn');
+    return () => {
+      const actif = document.activeElement;
+      if (actif && actif !== document.body && actif.isConnected) return;
+      bouton?.focus({ preventScroll: true });
+    };
+  }, [champ]);
+
   useLayoutEffect(() => {
     const cadre = panneau.current?.getBoundingClientRect();
     if (cadre && cadre.right > window.innerWidth - MARGE_BORD_PX) setDroite(true);

@@ -98,7 +98,7 @@ export function ChampDate({
   return (
     <div ref={racine} className="dorven-date-field">
       <label htmlFor={id} className="dorven-label" title={tooltip}>
-        <span className="dorven-label-texte">{obligatoire ? `${label} *` : label}</span>
+        <span className="dorven-label-texte">{obligatoire ? `${label}\u00a0*` : label}</span>
       </label>
       <div className="dorven-date-row">
         <input

@@ -7,7 +7,7 @@ interface Props {
   onAction(action: ActionEntree): void;
 }
 
-/** The side bar from 640px: labelled on desktop, short names under the icons on tablets. */
+/** The side bar from 640px: short names under the icons, labelled from 1280px where the tables have room. */
 export function BarreLaterale({ entrees, replie, onAction }: Props) {
   return (
     <nav className={`dorven-sidebar${replie ? ' replie' : ''}`} aria-label="Navigation latérale">
@@ -22,8 +22,10 @@ export function BarreLaterale({ entrees, replie, onAction }: Props) {
           onClick={() => onAction(entree.action)}
         >
           <Icone nom={entree.icone} />
-          <span className="dorven-nav-label dorven-desktop-only">{entree.libelle}</span>
-          <span className="dorven-nav-label dorven-tablet-only">{entree.libelleCourt ?? entree.libelle}</span>
+          <span className="dorven-nav-label dorven-nav-label-long">{entree.libelle}</span>
+          <span className="dorven-nav-label dorven-nav-label-court">
+            {entree.libelleCourt ?? entree.libelle}
+          </span>
         </button>
       ))}
     </nav>

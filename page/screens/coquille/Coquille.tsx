@@ -15,6 +15,7 @@ import { EcranJournal, type SessionProprietaire } from '../securite';
 import { useTelephone } from '../commun/appareil';
 import { ecranDiffere } from '../commun/ecran-differe';
 import { LimiteErreurEcran } from '../commun/LimiteErreurEcran';
+import { BandeauCollant } from './BandeauCollant';
 import { BanniereFormation } from './BanniereFormation';
 import { BarreBas } from './BarreBas';
 import { BarreContextuelle } from './BarreContextuelle';
@@ -306,7 +307,7 @@ export function Coquille(props: Props) {
 
   return (
     <div className="dorven-shell">
-      {collaborateur?.banniere}
+      {collaborateur?.banniere && <BandeauCollant>{collaborateur.banniere}</BandeauCollant>}
       {modeFormation && <BanniereFormation onQuitter={() => setModeFormation(false)} />}
       <EnTete
         telephone={telephone}

@@ -1,4 +1,4 @@
-import { Fragment } from 'react';
+import { Fragment, useEffect, useState } from 'react';
 import type { ActionEntree, SectionMenu } from './entrees-menu';
 import { Icone } from '../commun/Icone';
 
@@ -13,6 +13,19 @@ interface Props {
 
 /** One of the two floating menus, over a transparent layer that closes it when pressed. */
 export function MenuFlottant({ id, libelle, classe, sections, onAction, onFermer }: Props) {
+  // Closed by Escape or a press outside, the menu gives the keyboard back to the button that opened it rather
+  // than to the top of the page; a choice that moves elsewhere keeps its own focus.
+  const [ouvreur] = useState(() =>
+    document.activeElement instanceof HTMLElement ? document.activeElement : null,
+  );
+  useEffect(
+    () => () => {
+      const actif = document.activeElement;
+      if (actif && actif !== document.body && actif.isConnected) return;
+      if (ouvreur?.isConnected && ouvreur.getClientRects().length > 0) ouvreur.focus({ preventScroll: true });
+    },
+    [ouvreur],
+  );
   return (
     <>
       <div className="dorven-menu-voile" onClick={onFermer} aria-hidden="true" />

@@ -18,7 +18,7 @@ import {
   type ModeAjustement,
 } from '../../documents/visionneuse-calculs';
 import { Icone } from '../commun/Icone';
-import { useModaliteClavier } from '../commun/use-modalite-clavier';
+import { FenetreModale } from '../commun/FenetreModale';
 import { BarreZoomDocument } from './BarreZoomDocument';
 import { FeuilleA4 } from './FeuilleA4';
 import { ProgressionPdf } from './ProgressionPdf';
@@ -53,9 +53,6 @@ export function Visionneuse(p: ProprietesVisionneuse) {
   const [statut, setStatut] = useState('');
   const [hauteurContenu, setHauteurContenu] = useState(PARAMETRES_PAGE[orientation].feuillePx.hauteur);
   const scene = useRef<HTMLDivElement>(null);
-  const boite = useRef<HTMLDivElement>(null);
-  // Escape is handled below (it must go no further); the hook keeps Tab inside and returns the focus.
-  useModaliteClavier(boite);
   const feuille = useRef<HTMLDivElement>(null);
 
   const total = nombrePages(description.lignes.length, orientation);
@@ -142,116 +139,112 @@ export function Visionneuse(p: ProprietesVisionneuse) {
   const texteStatut = statut || p.statutOperation;
 
   return (
-    <div className="dorven-doc-viewer-fond">
-      <div
-        ref={boite}
-        tabIndex={-1}
-        className={`dorven-doc-viewer-box${pleinEcran ? ' is-fs' : ''}`}
-        role="dialog"
-        aria-modal="true"
-        aria-label={`Visualiseur PDF A4 : ${p.titre}`}
-        data-testid="visualiseur-a4-interne"
-        data-pdf-source="a4-proportionnel"
-      >
-        <div className="dorven-doc-viewer-haut dorven-no-print" data-testid="barre-doc-superieure">
-          <button
-            type="button"
-            className="dorven-btn"
-            aria-label="Retour à l'écran précédent"
-            data-testid="doc-btn-retour"
-            onClick={onFermer}
-          >
-            <Icone nom="chevron-gauche" taille={18} />
-            Retour
-          </button>
-          <div className="dorven-doc-viewer-titre">{p.titre}</div>
-          <button
-            type="button"
-            className="dorven-btn"
-            aria-label="Fermer le visualiseur documentaire"
-            data-testid="fermer-apercu"
-            onClick={onFermer}
-          >
-            Fermer
-          </button>
-        </div>
-        <BarreZoomDocument
-          orientation={orientation}
-          zoom={zoom}
-          mode={mode}
-          pleinEcran={pleinEcran}
-          page={pageAffichee}
-          total={total}
-          onOrientation={p.onChangerOrientation}
-          onZoom={(sens) => {
-            setMode('manual');
-            setZoom((z) => zoomPas(z, sens));
-          }}
-          onMode={setMode}
-          onPleinEcran={() => setPleinEcran((f) => !f)}
-          onPage={setPage}
-        />
-        <div className="dorven-doc-viewer-scene" ref={scene}>
-          <div className="dorven-doc-viewer-cadre" style={{ width: cadre.largeur, height: cadre.hauteur }}>
-            <div ref={feuille} className="dorven-doc-viewer-echelle" style={{ transform: `scale(${zoom})` }}>
-              <FeuilleA4
-                description={description}
-                page={pageAffichee}
-                total={total}
-                debut={debut}
-                lignes={lignesDePage(description.lignes, pageAffichee, orientation)}
-                fiche={p.fiche}
-              />
-            </div>
-          </div>
-        </div>
-        <div className="dorven-doc-viewer-bas dorven-no-print" data-testid="barre-doc-inferieure">
-          {p.progression && p.onAnnulerPdf ? (
-            <ProgressionPdf texte={p.progression} onAnnuler={p.onAnnulerPdf} />
-          ) : (
-            texteStatut && (
-              <div className="dorven-doc-viewer-statut" role="status" aria-live="polite">
-                {texteStatut}
-              </div>
-            )
-          )}
-          <div className="dorven-doc-viewer-actions">
-            <button
-              type="button"
-              className="dorven-btn"
-              data-testid="apercu-imprimer"
-              onClick={() => void agir(`Ouverture de la boîte d'impression A4 ${mot}…`, p.onImprimer)}
-            >
-              <Icone nom="imprimer" taille={18} /> Imprimer
-            </button>
-            <button
-              type="button"
-              className="dorven-btn primaire"
-              data-testid="apercu-telecharger-pdf"
-              onClick={() => void agir(`Enregistrement du PDF A4 ${mot}…`, p.onTelechargerPdf)}
-            >
-              <Icone nom="exporter" taille={18} /> Enregistrer PDF
-            </button>
-            <button
-              type="button"
-              className="dorven-btn"
-              data-testid="apercu-partager"
-              onClick={() => void partager()}
-            >
-              <Icone nom="partage" taille={18} /> Partager
-            </button>
-            <button
-              type="button"
-              className="dorven-btn"
-              title="Ouvrir dans une application PDF externe (facultatif)"
-              data-testid="apercu-ouvrir-externe"
-              onClick={() => void p.onOuvrirExterne()}
-            >
-              Externe
-            </button>
+    // Escape is handled above (it must go no further); the shell keeps Tab inside and returns the focus.
+    <FenetreModale
+      classeFond="dorven-doc-viewer-fond"
+      classe={`dorven-doc-viewer-box${pleinEcran ? ' is-fs' : ''}`}
+      libelle={`Visualiseur PDF A4 : ${p.titre}`}
+      testId="visualiseur-a4-interne"
+      donnees={{ 'data-pdf-source': 'a4-proportionnel' }}
+    >
+      <div className="dorven-doc-viewer-haut dorven-no-print" data-testid="barre-doc-superieure">
+        <button
+          type="button"
+          className="dorven-btn"
+          aria-label="Retour à l'écran précédent"
+          data-testid="doc-btn-retour"
+          onClick={onFermer}
+        >
+          <Icone nom="chevron-gauche" taille={18} />
+          Retour
+        </button>
+        <div className="dorven-doc-viewer-titre">{p.titre}</div>
+        <button
+          type="button"
+          className="dorven-btn"
+          aria-label="Fermer le visualiseur documentaire"
+          data-testid="fermer-apercu"
+          onClick={onFermer}
+        >
+          Fermer
+        </button>
+      </div>
+      <BarreZoomDocument
+        orientation={orientation}
+        zoom={zoom}
+        mode={mode}
+        pleinEcran={pleinEcran}
+        page={pageAffichee}
+        total={total}
+        onOrientation={p.onChangerOrientation}
+        onZoom={(sens) => {
+          setMode('manual');
+          setZoom((z) => zoomPas(z, sens));
+        }}
+        onMode={setMode}
+        onPleinEcran={() => setPleinEcran((f) => !f)}
+        onPage={setPage}
+      />
+      <div className="dorven-doc-viewer-scene" ref={scene}>
+        <div className="dorven-doc-viewer-cadre" style={{ width: cadre.largeur, height: cadre.hauteur }}>
+          <div ref={feuille} className="dorven-doc-viewer-echelle" style={{ transform: `scale(${zoom})` }}>
+            <FeuilleA4
+              description={description}
+              page={pageAffichee}
+              total={total}
+              debut={debut}
+              lignes={lignesDePage(description.lignes, pageAffichee, orientation)}
+              fiche={p.fiche}
+            />
           </div>
         </div>
       </div>
-    </div>
+      <div className="dorven-doc-viewer-bas dorven-no-print" data-testid="barre-doc-inferieure">
+        {p.progression && p.onAnnulerPdf ? (
+          <ProgressionPdf texte={p.progression} onAnnuler={p.onAnnulerPdf} />
+        ) : (
+          texteStatut && (
+            <div className="dorven-doc-viewer-statut" role="status" aria-live="polite">
+              {texteStatut}
+            </div>
+          )
+        )}
+        <div className="dorven-doc-viewer-actions">
+          <button
+            type="button"
+            className="dorven-btn"
+            data-testid="apercu-imprimer"
+            onClick={() => void agir(`Ouverture de la boîte d'impression A4 ${mot}…`, p.onImprimer)}
+          >
+            <Icone nom="imprimer" taille={18} /> Imprimer
+          </button>
+          <button
+            type="button"
+            className="dorven-btn primaire"
+            data-testid="apercu-telecharger-pdf"
+            onClick={() => void agir(`Enregistrement du PDF A4 ${mot}…`, p.onTelechargerPdf)}
+          >
+            <Icone nom="exporter" taille={18} /> Enregistrer PDF
+          </button>
+          <button
+            type="button"
+            className="dorven-btn"
+            data-testid="apercu-partager"
+            onClick={() => void partager()}
+          >
+            <Icone nom="partage" taille={18} /> Partager
+          </button>
+          <button
+            type="button"
+            className="dorven-btn"
+            title="Ouvrir dans une application PDF externe (facultatif)"
+            data-testid="apercu-ouvrir-externe"
+            onClick={() => void p.onOuvrirExterne()}
+          >
+            Externe
+          </button>
+        </div>
+      </div>
+    </FenetreModale>
   );
 }

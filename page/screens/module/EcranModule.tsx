@@ -218,6 +218,7 @@ function ModuleCourant(props: ProprietesEcranModule) {
         <VueListe
           config={config}
           enregistrements={donnees.enregistrements}
+          references={donnees.references}
           droits={droits}
           devise={devise}
           modeFormation={modeFormation}

@@ -1,5 +1,4 @@
-import { useEffect, useRef, useState, type FormEvent } from 'react';
-import { createPortal } from 'react-dom';
+import { useEffect, useState, type FormEvent } from 'react';
 import type { Structure } from '../../engine/structure';
 import {
   appliquerSauvegarde,
@@ -15,7 +14,7 @@ import {
   type ApercuSauvegarde,
   type ModeSauvegarde,
 } from '../../security/sauvegarde';
-import { useModaliteClavier } from '../commun/use-modalite-clavier';
+import { FenetreModale } from '../commun/FenetreModale';
 import { ApercuRestauration } from './ApercuRestauration';
 
 /** The shell's back action closes this dialog first; it tells it so with this window event. */
@@ -59,9 +58,6 @@ export function DialogueSauvegarde({
   const [erreur, setErreur] = useState('');
   const [enCours, setEnCours] = useState(false);
   const [ouverte, setOuverte] = useState<Ouverte | null>(null);
-  const dialogue = useRef<HTMLDivElement>(null);
-  // Escape cancels like "Annuler", except while a derivation or a restore runs.
-  useModaliteClavier(dialogue, enCours ? undefined : onFermer);
 
   useEffect(() => {
     window.addEventListener(EVENEMENT_RETOUR_SAUVEGARDE, onFermer);
@@ -119,95 +115,90 @@ export function DialogueSauvegarde({
     setErreur('');
   };
 
-  return createPortal(
-    <div className="dorven-modal-backdrop">
-      <div
-        ref={dialogue}
-        tabIndex={-1}
-        className="dorven-modal dorven-modal-sauvegarde"
-        role="dialog"
-        aria-modal="true"
-        aria-label="Sauvegarde chiffrée AES-256-GCM"
-      >
-        {ouverte ? (
-          <ApercuRestauration
-            apercu={ouverte.apercu}
-            erreur={erreur}
-            enCours={enCours}
-            onAnnuler={onFermer}
-            onConfirmer={() => void restaurer()}
-          />
-        ) : (
-          <form data-testid="modal-sauvegarde" onSubmit={soumettre} noValidate>
-            <h2 className="dorven-modal-title">{textes.titre}</h2>
-            <p className="dorven-sauvegarde-note">{SOUS_TITRE_DIALOGUE_SAUVEGARDE}</p>
+  return (
+    // Escape cancels like "Annuler", except while a derivation or a restore runs.
+    <FenetreModale
+      classe="dorven-modal dorven-modal-sauvegarde"
+      libelle="Sauvegarde chiffrée AES-256-GCM"
+      onEchap={enCours ? undefined : onFermer}
+    >
+      {ouverte ? (
+        <ApercuRestauration
+          apercu={ouverte.apercu}
+          erreur={erreur}
+          enCours={enCours}
+          onAnnuler={onFermer}
+          onConfirmer={() => void restaurer()}
+        />
+      ) : (
+        <form data-testid="modal-sauvegarde" onSubmit={soumettre} noValidate>
+          <h2 className="dorven-modal-title">{textes.titre}</h2>
+          <p className="dorven-sauvegarde-note">{SOUS_TITRE_DIALOGUE_SAUVEGARDE}</p>
+          {mode === 'export' && (
+            <p className="dorven-sauvegarde-avertissement" role="note">
+              {AVERTISSEMENT_PHRASE_OUBLIEE}
+            </p>
+          )}
+          <div className="dorven-form-grid">
+            <div className="dorven-field">
+              <label className="dorven-label" htmlFor="phrase-sauvegarde">
+                Phrase secrète *
+              </label>
+              <input
+                id="phrase-sauvegarde"
+                className="dorven-input"
+                type="password"
+                data-testid="input-phrase-sauvegarde"
+                placeholder="6 caractères minimum"
+                autoComplete={mode === 'export' ? 'new-password' : 'current-password'}
+                autoFocus
+                value={phrase}
+                aria-invalid={erreur !== ''}
+                onChange={(e) => changerPhrase(e.target.value)}
+              />
+            </div>
             {mode === 'export' && (
-              <p className="dorven-sauvegarde-avertissement" role="note">
-                {AVERTISSEMENT_PHRASE_OUBLIEE}
-              </p>
-            )}
-            <div className="dorven-form-grid">
               <div className="dorven-field">
-                <label className="dorven-label" htmlFor="phrase-sauvegarde">
-                  Phrase secrète *
+                <label className="dorven-label" htmlFor="phrase-sauvegarde-confirmation">
+                  Confirmer la phrase secrète *
                 </label>
                 <input
-                  id="phrase-sauvegarde"
+                  id="phrase-sauvegarde-confirmation"
                   className="dorven-input"
                   type="password"
-                  data-testid="input-phrase-sauvegarde"
-                  placeholder="6 caractères minimum"
-                  autoComplete={mode === 'export' ? 'new-password' : 'current-password'}
-                  autoFocus
-                  value={phrase}
+                  data-testid="input-phrase-confirmation"
+                  autoComplete="new-password"
+                  value={confirmation}
                   aria-invalid={erreur !== ''}
-                  onChange={(e) => changerPhrase(e.target.value)}
+                  onChange={(e) => {
+                    setConfirmation(e.target.value);
+                    setErreur('');
+                  }}
                 />
               </div>
-              {mode === 'export' && (
-                <div className="dorven-field">
-                  <label className="dorven-label" htmlFor="phrase-sauvegarde-confirmation">
-                    Confirmer la phrase secrète *
-                  </label>
-                  <input
-                    id="phrase-sauvegarde-confirmation"
-                    className="dorven-input"
-                    type="password"
-                    data-testid="input-phrase-confirmation"
-                    autoComplete="new-password"
-                    value={confirmation}
-                    aria-invalid={erreur !== ''}
-                    onChange={(e) => {
-                      setConfirmation(e.target.value);
-                      setErreur('');
-                    }}
-                  />
-                </div>
-              )}
-              {erreur !== '' && (
-                <p className="dorven-field-error" role="alert">
-                  {erreur}
-                </p>
-              )}
-            </div>
-            <div className="dorven-modal-actions">
-              <button type="button" className="dorven-btn" onClick={onFermer}>
-                Annuler
-              </button>
-              <button
-                type="submit"
-                className="dorven-btn primaire"
-                data-testid="confirmer-sauvegarde"
-                disabled={enCours}
-                aria-busy={enCours}
-              >
-                {textes.bouton}
-              </button>
-            </div>
-          </form>
-        )}
-      </div>
-    </div>,
-    document.body,
+            )}
+            {erreur !== '' && (
+              <p className="dorven-field-error" role="alert">
+                {erreur}
+              </p>
+            )}
+          </div>
+          <div className="dorven-modal-actions">
+            <button type="button" className="dorven-btn" onClick={onFermer}>
+              Annuler
+            </button>
+            <button
+              type="submit"
+              className="dorven-btn primaire"
+              data-testid="confirmer-sauvegarde"
+              disabled={enCours}
+              aria-busy={enCours}
+            >
+              {textes.bouton}
+            </button>
+          </div>
+        </form>
+      )}
+    </FenetreModale>
   );
 }

@@ -83,8 +83,9 @@ export function EcranJournal({ droits }: { droits: DroitsRole }) {
           {erreurLecture}
         </p>
       )}
-      <div className="dorven-table-wrap">
-        <table className="dorven-table dorven-journal-table">
+      {/* On phones each entry reads as a labelled card, as on the team screen. */}
+      <div className="dorven-table-wrap dorven-cartes-wrap">
+        <table className="dorven-table dorven-journal-table dorven-table-cartes">
           <thead>
             <tr>
               <th scope="col">Horodatage UTC</th>
@@ -102,10 +103,12 @@ export function EcranJournal({ droits }: { droits: DroitsRole }) {
             ) : (
               entrees.map((entree) => (
                 <tr key={entree.id}>
-                  <td>{horodatageAffiche(entree.horodatage)}</td>
-                  <td>{entree.utilisateur}</td>
-                  <td>{entree.action}</td>
-                  <td>
+                  <td data-libelle="Horodatage UTC">{horodatageAffiche(entree.horodatage)}</td>
+                  <td data-libelle="Utilisateur">{entree.utilisateur}</td>
+                  <td data-libelle="Action" className="dorven-journal-action">
+                    {entree.action}
+                  </td>
+                  <td data-libelle="Cible">
                     {entree.cible}
                     {/* Phones keep the four readable columns; the digest opens on demand. */}
                     {telephone && (

@@ -2,6 +2,8 @@ import type { ReactNode } from 'react';
 import type { DefinitionChamp } from '../../../definition';
 import { afficherMontant } from '../../../engine/nombres';
 import { estCleTelephone, type PresentationChamp } from '../../../engine/presentation-champ';
+import { uniteOmise } from '../../../engine/unite-champ';
+import { AideChamp } from './AideChamp';
 import { ChampDate } from '../../champs/ChampDate';
 import { ChampNombre } from './ChampNombre';
 
@@ -99,6 +101,7 @@ function Controle({
           placeholder={presentation.placeholder}
           invalide={invalide}
           idErreur={idErreur}
+          unite={uniteOmise(champ, presentation.label)}
           onChange={onChange}
         />
       );
@@ -142,18 +145,10 @@ export function ChampFormulaire(props: ProprietesChamp) {
     <>
       <div className="dorven-label">
         <label htmlFor={id} className="dorven-label-texte" title={presentation.tooltip}>
-          {champ.obligatoire ? `${presentation.label} *` : presentation.label}
+          {/* A no-break space keeps the asterisk with the last word of its label. */}
+          {champ.obligatoire ? `${presentation.label}\u00a0*` : presentation.label}
         </label>
-        {!compact && (
-          <span
-            className="dorven-help"
-            role="img"
-            aria-label={`Aide : ${presentation.hint}`}
-            title={presentation.hint}
-          >
-            ?
-          </span>
-        )}
+        {!compact && <AideChamp texte={presentation.hint} />}
       </div>
       {bouton ? (
         <div className="dorven-champ-avec-bouton">

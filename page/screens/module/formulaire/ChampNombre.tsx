@@ -8,6 +8,8 @@ interface Props {
   placeholder: string;
   invalide: boolean;
   idErreur?: string;
+  /** A unit the label leaves out ("min", "/20"), shown inside the box after the digits. */
+  unite?: string;
   onChange(valeur: number | ''): void;
 }
 
@@ -15,9 +17,9 @@ interface Props {
  * Numeric input: while it has focus it shows what the user types (starting from the plain stored value), and
  * stores the number read from it; without focus it shows the value grouped by thousands.
  */
-export function ChampNombre({ id, type, valeur, placeholder, invalide, idErreur, onChange }: Props) {
+export function ChampNombre({ id, type, valeur, placeholder, invalide, idErreur, unite, onChange }: Props) {
   const [saisie, setSaisie] = useState<string | null>(null);
-  return (
+  const champ = (
     <input
       id={id}
       className="dorven-input"
@@ -35,5 +37,15 @@ export function ChampNombre({ id, type, valeur, placeholder, invalide, idErreur,
         onChange(analyserNombre(e.target.value, type === 'decimal'));
       }}
     />
+  );
+  if (!unite) return champ;
+  const idUnite = `${id}-unite`;
+  return (
+    <div className="dorven-input-unite">
+      {champ}
+      <span id={idUnite} className="dorven-input-suffixe" aria-hidden="true">
+        {unite}
+      </span>
+    </div>
   );
 }

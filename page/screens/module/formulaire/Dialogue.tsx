@@ -1,6 +1,5 @@
-import { useEffect, useId, useRef, type ReactNode } from 'react';
-import { createPortal } from 'react-dom';
-import { useModaliteClavier } from '../../commun/use-modalite-clavier';
+import { useId, type ReactNode } from 'react';
+import { FenetreModale } from '../../commun/FenetreModale';
 
 interface Props {
   titre: string;
@@ -12,37 +11,22 @@ interface Props {
   role?: 'dialog' | 'alertdialog';
 }
 
-/** A modal sheet above everything, labelled by its title; it takes the focus when it opens. */
+/** A module dialog (deletion, quick creation, unsaved changes): the modal shell with a title bar. */
 export function Dialogue({ titre, children, onFermer, onEchap, role = 'dialog' }: Props) {
   const idTitre = useId();
-  const feuille = useRef<HTMLDivElement>(null);
-  useModaliteClavier(feuille, onEchap ?? onFermer);
-  useEffect(() => {
-    feuille.current?.focus();
-  }, []);
-  return createPortal(
-    <div className="dorven-modal-backdrop">
-      <div
-        ref={feuille}
-        className="dorven-modal"
-        role={role}
-        aria-modal="true"
-        aria-labelledby={idTitre}
-        tabIndex={-1}
-      >
-        <div className="dorven-dialogue-entete">
-          <h2 id={idTitre} className="dorven-modal-title">
-            {titre}
-          </h2>
-          {onFermer && (
-            <button type="button" className="dorven-btn" onClick={onFermer}>
-              Fermer
-            </button>
-          )}
-        </div>
-        {children}
+  return (
+    <FenetreModale titreId={idTitre} role={role} onEchap={onEchap ?? onFermer}>
+      <div className="dorven-dialogue-entete">
+        <h2 id={idTitre} className="dorven-modal-title">
+          {titre}
+        </h2>
+        {onFermer && (
+          <button type="button" className="dorven-btn" onClick={onFermer}>
+            Fermer
+          </button>
+        )}
       </div>
-    </div>,
-    document.body,
+      {children}
+    </FenetreModale>
   );
 }

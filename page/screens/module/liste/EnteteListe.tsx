@@ -1,5 +1,5 @@
 // Header of the list view: the module's name, the row count and the tools (inline, or in a drawer on phones).
-import { Fragment, useEffect, useState, type ReactNode } from 'react';
+import { Fragment, useEffect, useRef, useState, type ReactNode } from 'react';
 import { Icone } from '../../commun/Icone';
 
 export interface OutilListe {
@@ -27,6 +27,7 @@ interface ProprietesEntete {
 export function EnteteListe({ nom, compteur, outils, telephone }: ProprietesEntete) {
   const [tiroir, setTiroir] = useState(false);
   const tiroirOuvert = telephone && tiroir;
+  const bascule = useRef<HTMLButtonElement>(null);
 
   useEffect(() => {
     if (!tiroirOuvert) return undefined;
@@ -36,8 +37,19 @@ export function EnteteListe({ nom, compteur, outils, telephone }: ProprietesEnte
       evenement.preventDefault();
       setTiroir(false);
     };
+    // Escape closes it too, and the keyboard goes back to its toggle.
+    const touche = (evenement: KeyboardEvent) => {
+      if (evenement.key !== 'Escape') return;
+      evenement.preventDefault();
+      setTiroir(false);
+      bascule.current?.focus();
+    };
     window.addEventListener('dorven-back-module', retour);
-    return () => window.removeEventListener('dorven-back-module', retour);
+    document.addEventListener('keydown', touche);
+    return () => {
+      window.removeEventListener('dorven-back-module', retour);
+      document.removeEventListener('keydown', touche);
+    };
   }, [tiroirOuvert]);
 
   const boutons = outils.map((outil) =>
@@ -75,6 +87,7 @@ export function EnteteListe({ nom, compteur, outils, telephone }: ProprietesEnte
       {telephone ? (
         <div className="dorven-liste-outils-mobile">
           <button
+            ref={bascule}
             type="button"
             className="dorven-btn"
             aria-expanded={tiroirOuvert}

@@ -2,7 +2,7 @@
 import { useEffect, useRef } from 'react';
 import { libelleEnregistrement } from '../../../engine/libelle-enregistrement';
 import type { Enregistrement } from '../../../engine/types';
-import { useModaliteClavier } from '../../commun/use-modalite-clavier';
+import { FenetreModale } from '../../commun/FenetreModale';
 
 export interface ActionsLigne {
   readonly onOuvrir: (enregistrement: Enregistrement) => void;
@@ -34,26 +34,16 @@ export function MenuActionsLigne({
 }: ProprietesMenu) {
   const libelle = libelleEnregistrement(enregistrement);
   const premier = useRef<HTMLButtonElement>(null);
-  const menu = useRef<HTMLDivElement>(null);
-  useModaliteClavier(menu);
 
   useEffect(() => {
-    premier.current?.focus();
-    const touche = (evenement: KeyboardEvent) => {
-      if (evenement.key === 'Escape') onFermer();
-    };
     // The application's back action closes the menu before it reaches anything else.
     const retour = (evenement: Event) => {
       if (evenement.defaultPrevented) return;
       evenement.preventDefault();
       onFermer();
     };
-    window.addEventListener('keydown', touche);
     window.addEventListener('dorven-back-module', retour);
-    return () => {
-      window.removeEventListener('keydown', touche);
-      window.removeEventListener('dorven-back-module', retour);
-    };
+    return () => window.removeEventListener('dorven-back-module', retour);
   }, [onFermer]);
 
   const choisir = (action: () => void) => () => {
@@ -62,80 +52,73 @@ export function MenuActionsLigne({
   };
 
   return (
-    <div
-      className="dorven-modal-backdrop dorven-menu-ligne-fond"
-      onPointerDown={(evenement) => {
-        if (evenement.target === evenement.currentTarget) onFermer();
-      }}
+    <FenetreModale
+      classe="dorven-menu-ligne"
+      classeFond="dorven-menu-ligne-fond"
+      libelle={`Actions — ${libelle}`}
+      onEchap={onFermer}
+      onFond={onFermer}
+      focusInitial={premier}
     >
-      <div
-        ref={menu}
-        tabIndex={-1}
-        className="dorven-menu-ligne"
-        role="dialog"
-        aria-modal="true"
-        aria-label={`Actions — ${libelle}`}
+      <div className="dorven-menu-ligne-barre">
+        <button type="button" className="dorven-btn" onClick={onFermer}>
+          Retour
+        </button>
+        <strong className="dorven-menu-ligne-titre">{libelle}</strong>
+        <button type="button" className="dorven-btn" onClick={onFermer}>
+          Fermer
+        </button>
+      </div>
+      <button
+        ref={premier}
+        type="button"
+        className="dorven-menu-item"
+        onClick={choisir(() => onOuvrir(enregistrement))}
       >
-        <div className="dorven-menu-ligne-barre">
-          <button type="button" className="dorven-btn" onClick={onFermer}>
-            Retour
-          </button>
-          <strong className="dorven-menu-ligne-titre">{libelle}</strong>
-          <button type="button" className="dorven-btn" onClick={onFermer}>
-            Fermer
-          </button>
-        </div>
+        <img className="dorven-icon" src="./icones/apercu.svg" alt="" />
+        Ouvrir la fiche détaillée
+      </button>
+      {onModifier && (
         <button
-          ref={premier}
           type="button"
           className="dorven-menu-item"
-          onClick={choisir(() => onOuvrir(enregistrement))}
+          onClick={choisir(() => onModifier(enregistrement))}
         >
-          <img className="dorven-icon" src="./icones/apercu.svg" alt="" />
-          Ouvrir la fiche détaillée
+          <img className="dorven-icon" src="./icones/crayon.svg" alt="" />
+          Modifier l&apos;enregistrement
         </button>
-        {onModifier && (
-          <button
-            type="button"
-            className="dorven-menu-item"
-            onClick={choisir(() => onModifier(enregistrement))}
-          >
-            <img className="dorven-icon" src="./icones/crayon.svg" alt="" />
-            Modifier l&apos;enregistrement
-          </button>
-        )}
-        {onApercuPdf && (
-          <button
-            type="button"
-            className="dorven-menu-item"
-            data-testid={`action-pdf-ligne-${moduleId ?? ''}`}
-            onClick={choisir(() => onApercuPdf(enregistrement))}
-          >
-            <img className="dorven-icon" src="./icones/document.svg" alt="" />
-            Consulter / PDF A4 interne
-          </button>
-        )}
-        {onImprimerA4 && (
-          <button
-            type="button"
-            className="dorven-menu-item"
-            onClick={choisir(() => onImprimerA4(enregistrement))}
-          >
-            <img className="dorven-icon" src="./icones/imprimer.svg" alt="" />
-            Imprimer A4
-          </button>
-        )}
-        {onSupprimer && (
-          <button
-            type="button"
-            className="dorven-menu-item destructif"
-            onClick={choisir(() => onSupprimer([enregistrement.id], libelle))}
-          >
-            <img className="dorven-icon" src="./icones/corbeille.svg" alt="" />
-            Supprimer
-          </button>
-        )}
-      </div>
-    </div>
+      )}
+      {onApercuPdf && (
+        <button
+          type="button"
+          className="dorven-menu-item"
+          data-testid={`action-pdf-ligne-${moduleId ?? ''}`}
+          onClick={choisir(() => onApercuPdf(enregistrement))}
+        >
+          <img className="dorven-icon" src="./icones/document.svg" alt="" />
+          Consulter / PDF A4 interne
+        </button>
+      )}
+      {onImprimerA4 && (
+        <button
+          type="button"
+          className="dorven-menu-item"
+          onClick={choisir(() => onImprimerA4(enregistrement))}
+        >
+          <img className="dorven-icon" src="./icones/imprimer.svg" alt="" />
+          Imprimer A4
+        </button>
+      )}
+      {onSupprimer && (
+        <button
+          type="button"
+          className="dorven-menu-item destructif"
+          onClick={choisir(() => onSupprimer([enregistrement.id], libelle))}
+        >
+          <img className="dorven-icon" src="./icones/corbeille.svg" alt="" />
+          Supprimer
+        </button>
+      )}
+    </FenetreModale>
   );
 }

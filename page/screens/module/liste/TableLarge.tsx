@@ -1,4 +1,6 @@
 // The wide-screen table: every list column, sorting by header, and the cell targeting of the alignment mode.
+// The row actions come first and nothing sticks: a sticky column would lie over data cells whenever the table
+// scrolls sideways, which it does on tablets and beside the side bar.
 import { memo, useRef, type CSSProperties } from 'react';
 import type { DefinitionChamp } from '../../../definition';
 import {
@@ -59,79 +61,82 @@ export function TableLarge(p: ProprietesTableLarge) {
   const style = { '--dorven-cell-padding': REMPLISSAGE_DENSITE[p.reglages.densiteGlobale] } as CSSProperties;
 
   return (
-    <div className="dorven-table-wrap" style={style} ref={cadre}>
-      <table className={`dorven-table dorven-table-liste${p.modeAlignement ? ' mode-alignement' : ''}`}>
-        <thead>
-          <tr>
-            <th className="dorven-col-coche">
-              <input
-                type="checkbox"
-                aria-label="Sélectionner toutes les lignes affichées"
-                checked={p.toutCoche}
-                onChange={p.onBasculerTout}
-              />
-            </th>
-            {p.colonnes.map((champ, position) => {
-              const cible: CibleAlignement = { genre: 'entete', cle: champ.cle };
-              const classes = [classeColonne(champ, position)];
-              if (estCible(p.cible, ID_ENTETE, champ.cle)) classes.push('dorven-cellule-cible');
-              const tri = p.tri.triColonne === champ.cle ? p.tri.triSens : undefined;
-              return (
-                <th
-                  key={champ.cle}
-                  style={styleAlignement(alignementCellule(p.reglages, ID_ENTETE, champ.cle, champ.type))}
-                  className={classes.join(' ')}
-                  aria-sort={tri === 'asc' ? 'ascending' : tri === 'desc' ? 'descending' : undefined}
-                  onDoubleClick={() => p.onCibler(cible, true)}
-                >
-                  <button
-                    type="button"
-                    className="dorven-th-btn"
-                    title={
-                      p.modeAlignement
-                        ? 'Cliquer pour aligner cette colonne'
-                        : 'Cliquer pour trier (double-clic pour aligner)'
-                    }
-                    onClick={(evenement) => {
-                      // The second click of a double click belongs to the double click.
-                      if (evenement.detail > 1) return;
-                      if (p.modeAlignement) p.onCibler(cible, false);
-                      else p.onTrier(champ.cle);
-                    }}
+    <div className="dorven-table-defile">
+      <div className="dorven-table-wrap" style={style} ref={cadre}>
+        <table className={`dorven-table dorven-table-liste${p.modeAlignement ? ' mode-alignement' : ''}`}>
+          <thead>
+            <tr>
+              <th className="dorven-col-coche">
+                <input
+                  type="checkbox"
+                  aria-label="Sélectionner toutes les lignes affichées"
+                  checked={p.toutCoche}
+                  onChange={p.onBasculerTout}
+                />
+              </th>
+              <th className="dorven-col-actions">Actions</th>
+              {p.colonnes.map((champ, position) => {
+                const cible: CibleAlignement = { genre: 'entete', cle: champ.cle };
+                const classes = [classeColonne(champ, position)];
+                if (estCible(p.cible, ID_ENTETE, champ.cle)) classes.push('dorven-cellule-cible');
+                const tri = p.tri.triColonne === champ.cle ? p.tri.triSens : undefined;
+                return (
+                  <th
+                    key={champ.cle}
+                    style={styleAlignement(alignementCellule(p.reglages, ID_ENTETE, champ.cle, champ.type))}
+                    className={classes.join(' ')}
+                    aria-sort={tri === 'asc' ? 'ascending' : tri === 'desc' ? 'descending' : undefined}
+                    onDoubleClick={() => p.onCibler(cible, true)}
                   >
-                    {libelleChamp(champ)}
-                    <span className="dorven-insecable">{marqueTri(p.tri, champ.cle)}</span>
-                  </button>
-                </th>
-              );
-            })}
-            <th className="dorven-col-actions">Actions</th>
-          </tr>
-        </thead>
-        <tbody ref={corps}>
-          <EspaceurLignes hauteur={fenetre.avant} colonnes={largeurTotale} />
-          {p.lignes.slice(fenetre.debut, fenetre.fin).map((enregistrement) => (
-            <LigneLarge
-              key={enregistrement.id}
-              enregistrement={enregistrement}
-              colonnes={p.colonnes}
-              selectionnee={p.selection.has(enregistrement.id)}
-              cibleCle={
-                p.cible?.genre === 'cellule' && p.cible.id === enregistrement.id ? p.cible.cle : undefined
-              }
-              reglages={p.reglages}
-              modeAlignement={p.modeAlignement}
-              devise={p.devise}
-              peutEcrire={p.peutEcrire}
-              onBasculer={p.onBasculerLigne}
-              onCibler={p.onCibler}
-              onOuvrir={p.onOuvrir}
-              onModifier={p.onModifier}
-            />
-          ))}
-          <EspaceurLignes hauteur={fenetre.apres} colonnes={largeurTotale} />
-        </tbody>
-      </table>
+                    <button
+                      type="button"
+                      className="dorven-th-btn"
+                      title={
+                        p.modeAlignement
+                          ? 'Cliquer pour aligner cette colonne'
+                          : 'Cliquer pour trier (double-clic pour aligner)'
+                      }
+                      onClick={(evenement) => {
+                        // The second click of a double click belongs to the double click.
+                        if (evenement.detail > 1) return;
+                        if (p.modeAlignement) p.onCibler(cible, false);
+                        else p.onTrier(champ.cle);
+                      }}
+                    >
+                      {libelleChamp(champ)}
+                      <span className="dorven-insecable">{marqueTri(p.tri, champ.cle)}</span>
+                    </button>
+                  </th>
+                );
+              })}
+            </tr>
+          </thead>
+          <tbody ref={corps}>
+            <EspaceurLignes hauteur={fenetre.avant} colonnes={largeurTotale} />
+            {p.lignes.slice(fenetre.debut, fenetre.fin).map((enregistrement) => (
+              <LigneLarge
+                key={enregistrement.id}
+                enregistrement={enregistrement}
+                colonnes={p.colonnes}
+                selectionnee={p.selection.has(enregistrement.id)}
+                cibleCle={
+                  p.cible?.genre === 'cellule' && p.cible.id === enregistrement.id ? p.cible.cle : undefined
+                }
+                reglages={p.reglages}
+                modeAlignement={p.modeAlignement}
+                devise={p.devise}
+                peutEcrire={p.peutEcrire}
+                onBasculer={p.onBasculerLigne}
+                onCibler={p.onCibler}
+                onOuvrir={p.onOuvrir}
+                onModifier={p.onModifier}
+              />
+            ))}
+            <EspaceurLignes hauteur={fenetre.apres} colonnes={largeurTotale} />
+          </tbody>
+        </table>
+      </div>
+      <span className="dorven-indice-defilement" aria-hidden="true" />
     </div>
   );
 }
@@ -166,6 +171,24 @@ const LigneLarge = memo(function LigneLarge(p: ProprietesLigne) {
           onChange={() => p.onBasculer(e.id)}
         />
       </td>
+      <td className="dorven-col-actions">
+        <div className="dorven-actions-ligne">
+          <button type="button" className="dorven-btn dorven-btn-compact" onClick={() => p.onOuvrir(e)}>
+            Ouvrir
+          </button>
+          {p.peutEcrire && (
+            <button
+              type="button"
+              className="dorven-btn dorven-btn-compact"
+              aria-label="Modifier"
+              title="Modifier"
+              onClick={() => p.onModifier(e)}
+            >
+              <img className="dorven-icon" src="./icones/crayon.svg" alt="" />
+            </button>
+          )}
+        </div>
+      </td>
       {p.colonnes.map((champ, position) => {
         const cible: CibleAlignement = { genre: 'cellule', id: e.id, cle: champ.cle };
         return (
@@ -185,24 +208,6 @@ const LigneLarge = memo(function LigneLarge(p: ProprietesLigne) {
           </td>
         );
       })}
-      <td className="dorven-col-actions">
-        <div className="dorven-actions-ligne">
-          <button type="button" className="dorven-btn dorven-btn-compact" onClick={() => p.onOuvrir(e)}>
-            Ouvrir
-          </button>
-          {p.peutEcrire && (
-            <button
-              type="button"
-              className="dorven-btn dorven-btn-compact"
-              aria-label="Modifier"
-              title="Modifier"
-              onClick={() => p.onModifier(e)}
-            >
-              <img className="dorven-icon" src="./icones/crayon.svg" alt="" />
-            </button>
-          )}
-        </div>
-      </td>
     </tr>
   );
 });

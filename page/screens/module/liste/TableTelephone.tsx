@@ -1,7 +1,7 @@
 // The compact phone table: three chosen columns with short headers, a per-row action menu and the totals of
 // the amount columns over every displayed row.
 import { memo, useMemo, useRef, useState } from 'react';
-import type { DefinitionChamp } from '../../../definition';
+import type { DefinitionChamp, DefinitionModule } from '../../../definition';
 import {
   alignementMobile,
   estMontantMobile,
@@ -9,6 +9,7 @@ import {
   totalColonne,
 } from '../../../engine/colonnes-mobiles-liste';
 import { libelleEnregistrement } from '../../../engine/libelle-enregistrement';
+import { ligneSecondaireMobile } from '../../../engine/ligne-secondaire-mobile';
 import type { EtatTri } from '../../../engine/liste-tri';
 import { afficherMontant, texteValeurAffichee } from '../../../engine/nombres';
 import type { Enregistrement } from '../../../engine/types';
@@ -18,7 +19,9 @@ import { useFenetreLignes } from './use-fenetre-lignes';
 import { EspaceurLignes } from './EspaceurLignes';
 
 interface ProprietesTableTelephone extends ActionsLigne {
+  readonly module: DefinitionModule;
   readonly colonnes: readonly DefinitionChamp[];
+  readonly references: Readonly<Record<string, readonly Enregistrement[]>>;
   readonly lignes: readonly Enregistrement[];
   readonly selection: ReadonlySet<string>;
   readonly toutCoche: boolean;
@@ -30,15 +33,14 @@ interface ProprietesTableTelephone extends ActionsLigne {
 }
 
 /**
- * Fixed widths for the columns whose content has a known size; the identifying first column keeps room for a
- * whole code, and the other text columns share what is left.
+ * How a phone column takes its width. Codes, dates, numbers, amounts and statuses keep to one line and take the
+ * width of their content, so they are never cut; the other text columns share what is left and are ellipsised.
  */
-function largeurMobile(champ: DefinitionChamp, position: number): string | undefined {
-  if (estMontantMobile(champ)) return '96px';
-  if (position === 0 && champ.type !== 'date') return '30%';
-  if (champ.type === 'date') return '84px';
-  if (champ.type === 'statut') return '92px';
-  return champ.type === 'entier' || champ.type === 'decimal' ? '64px' : undefined;
+function classeMobile(champ: DefinitionChamp, position: number): string {
+  if (position === 0) return 'dorven-col-ident';
+  if (estMontantMobile(champ)) return 'dorven-col-montant';
+  if (['date', 'statut', 'entier', 'decimal'].includes(champ.type)) return 'dorven-col-fixe';
+  return 'dorven-col-souple';
 }
 
 function marqueTri(tri: EtatTri, cle: string): string {
@@ -76,7 +78,8 @@ export function TableTelephone(p: ProprietesTableTelephone) {
               {p.colonnes.map((champ, position) => (
                 <th
                   key={champ.cle}
-                  style={{ textAlign: alignementMobile(champ), width: largeurMobile(champ, position) }}
+                  className={classeMobile(champ, position)}
+                  style={{ textAlign: alignementMobile(champ) }}
                 >
                   <button
                     type="button"
@@ -101,6 +104,13 @@ export function TableTelephone(p: ProprietesTableTelephone) {
                 key={enregistrement.id}
                 enregistrement={enregistrement}
                 colonnes={p.colonnes}
+                secondaire={ligneSecondaireMobile(
+                  p.module,
+                  enregistrement,
+                  p.colonnes,
+                  p.references,
+                  p.devise,
+                )}
                 selectionnee={p.selection.has(enregistrement.id)}
                 menuOuvert={menu?.id === enregistrement.id}
                 devise={p.devise}
@@ -116,7 +126,11 @@ export function TableTelephone(p: ProprietesTableTelephone) {
               <tr className="dorven-ligne-total">
                 <td />
                 {p.colonnes.map((champ, position) => (
-                  <td key={champ.cle} style={{ textAlign: alignementMobile(champ) }}>
+                  <td
+                    key={champ.cle}
+                    className={classeMobile(champ, position)}
+                    style={{ textAlign: alignementMobile(champ) }}
+                  >
                     {position === 0
                       ? `Total (${p.lignes.length})`
                       : estMontantMobile(champ)
@@ -149,6 +163,8 @@ export function TableTelephone(p: ProprietesTableTelephone) {
 interface ProprietesLigne {
   readonly enregistrement: Enregistrement;
   readonly colonnes: readonly DefinitionChamp[];
+  /** The muted line under the row's values. */
+  readonly secondaire: string;
   readonly selectionnee: boolean;
   readonly menuOuvert: boolean;
   readonly devise: string;
@@ -157,62 +173,98 @@ interface ProprietesLigne {
   readonly onMenu: (basculer: (ouvert: Enregistrement | null) => Enregistrement | null) => void;
 }
 
+/**
+ * One record as two table rows: its three values, then, across the data columns, a muted line saying what it
+ * is about (with the example mark). The check box and the menu span both rows.
+ */
 const LigneTelephone = memo(function LigneTelephone(p: ProprietesLigne) {
   const e = p.enregistrement;
   const libelle = libelleEnregistrement(e);
+  const exemple = e.est_exemple === true;
+  const sous = exemple || p.secondaire !== '';
+  const classe = [p.selectionnee ? 'selectionnee' : '', sous ? 'avec-sous-ligne' : ''].join(' ').trim();
   return (
-    <tr data-ligne="" className={p.selectionnee ? 'selectionnee' : undefined}>
-      <td className="dorven-col-coche">
-        <label className="dorven-coche-zone">
-          <input
-            type="checkbox"
-            aria-label={`Sélectionner ${texteValeur(e[p.colonnes[0]?.cle ?? '']) || e.id}`}
-            checked={p.selectionnee}
-            onChange={() => p.onBasculer(e.id)}
-          />
-        </label>
-      </td>
-      {p.colonnes.map((champ, position) => (
-        <td key={champ.cle} style={{ textAlign: alignementMobile(champ) }} onClick={() => p.onOuvrir(e)}>
-          <CelluleTelephone
-            champ={champ}
-            valeur={e[champ.cle]}
-            exemple={position === 0 && e.est_exemple === true}
-            devise={p.devise}
-          />
+    <>
+      <tr data-ligne="" className={classe || undefined}>
+        <td className="dorven-col-coche" rowSpan={sous ? 2 : 1}>
+          <label className="dorven-coche-zone">
+            <input
+              type="checkbox"
+              aria-label={`Sélectionner ${texteValeur(e[p.colonnes[0]?.cle ?? '']) || e.id}`}
+              checked={p.selectionnee}
+              onChange={() => p.onBasculer(e.id)}
+            />
+          </label>
         </td>
-      ))}
-      <td className="dorven-col-menu">
-        <button
-          type="button"
-          className="dorven-btn-menu-ligne"
-          aria-label={`Actions pour ${libelle}`}
-          aria-haspopup="dialog"
-          aria-expanded={p.menuOuvert}
-          onClick={() => p.onMenu((ouvert) => (ouvert?.id === e.id ? null : e))}
-        >
-          ⋮
-        </button>
-      </td>
-    </tr>
+        {p.colonnes.map((champ, position) => (
+          <td
+            key={champ.cle}
+            className={classeMobile(champ, position)}
+            style={{ textAlign: alignementMobile(champ) }}
+            onClick={() => p.onOuvrir(e)}
+          >
+            {position === 0 ? (
+              <div className="dorven-cellule-ident-texte" title={texteValeur(e[champ.cle])}>
+                {texteValeurAffichee(champ.type, e[champ.cle])}
+              </div>
+            ) : (
+              <CelluleTelephone champ={champ} valeur={e[champ.cle]} devise={p.devise} />
+            )}
+          </td>
+        ))}
+        <td className="dorven-col-menu" rowSpan={sous ? 2 : 1}>
+          <button
+            type="button"
+            className="dorven-btn-menu-ligne"
+            aria-label={`Actions pour ${libelle}`}
+            aria-haspopup="dialog"
+            aria-expanded={p.menuOuvert}
+            onClick={() => p.onMenu((ouvert) => (ouvert?.id === e.id ? null : e))}
+          >
+            ⋮
+          </button>
+        </td>
+      </tr>
+      {sous && (
+        <tr className={`dorven-ligne-sous${p.selectionnee ? ' selectionnee' : ''}`}>
+          <td colSpan={p.colonnes.length} onClick={() => p.onOuvrir(e)}>
+            <div className="dorven-ligne-sous-texte" title={p.secondaire}>
+              {exemple && <span className="dorven-badge gris dorven-badge-petit">EX</span>}
+              {p.secondaire}
+            </div>
+          </td>
+        </tr>
+      )}
+    </>
   );
 });
 
-function CelluleTelephone(p: { champ: DefinitionChamp; valeur: unknown; exemple: boolean; devise: string }) {
+// "29/11/2026" may break after its month on the narrowest phones rather than be cut.
+const DATE_COUPABLE = /^(\d{2}\/\d{2}\/)(\d{4})$/;
+
+function CelluleTelephone(p: { champ: DefinitionChamp; valeur: unknown; devise: string }) {
   if (p.champ.type === 'statut')
     return texteValeur(p.valeur) === '' ? null : <BadgeStatut statut={p.valeur} petit />;
+  if (p.champ.type === 'date') {
+    const texte = texteValeur(p.valeur);
+    const morceaux = DATE_COUPABLE.exec(texte);
+    return (
+      <div className="dorven-cellule-date" title={texte}>
+        {morceaux ? (
+          <>
+            {morceaux[1]}
+            <span className="dorven-date-annee">{morceaux[2]}</span>
+          </>
+        ) : (
+          texte
+        )}
+      </div>
+    );
+  }
   const texte = estMontantMobile(p.champ)
     ? afficherMontant(p.valeur, p.devise)
     : texteValeurAffichee(p.champ.type, p.valeur);
-  if (p.exemple)
-    // The identifying text gets the cell's whole width (on two lines if need be) and the badge a line above it,
-    // so that rows stay distinguishable on the narrowest phones.
-    return (
-      <div className="dorven-cellule-ident" title={texte}>
-        <span className="dorven-badge gris dorven-badge-petit">EX</span>
-        <span className="dorven-cellule-ident-texte">{texte}</span>
-      </div>
-    );
+  if (estMontantMobile(p.champ)) return <div title={texte}>{texte}</div>;
   return (
     <div className="dorven-cellule-ligne" title={texte}>
       {texte}

@@ -29,6 +29,8 @@ export interface ProprietesVueListe {
   readonly config: DefinitionModule;
   /** Every record of the module's table for the current mode, most recently modified first. */
   readonly enregistrements: readonly Enregistrement[];
+  /** Records of the referenced tables: a phone row names the subject it refers to. */
+  readonly references?: Readonly<Record<string, readonly Enregistrement[]>>;
   readonly droits: DroitsRole;
   readonly devise: string;
   readonly modeFormation: boolean;
@@ -52,6 +54,8 @@ export interface ProprietesVueListe {
   /** The module view's CSV export and import. */
   readonly csv?: CsvModule;
 }
+
+const AUCUNE_REFERENCE: Readonly<Record<string, readonly Enregistrement[]>> = {};
 
 /** The list of one module; its whole state starts afresh when the module or the training mode changes. */
 export function VueListe(proprietes: ProprietesVueListe) {
@@ -207,6 +211,8 @@ function ListeModule(p: ProprietesVueListe) {
         <TableTelephone
           {...communs}
           colonnes={colonnesTelephone}
+          module={config}
+          references={p.references ?? AUCUNE_REFERENCE}
           onModifier={droits.peutEcrire ? modifier : undefined}
           onSupprimer={droits.peutSupprimer ? p.onSupprimer : undefined}
           onApercuPdf={p.documents ? (e) => p.documents?.ouvrirApercu([e], 'fiche') : undefined}

@@ -27,7 +27,12 @@ interface Plage {
 function plusPetiteHauteur(corps: HTMLTableSectionElement, actuelle: number): number {
   let minimum = actuelle;
   for (const ligne of corps.querySelectorAll<HTMLElement>('tr[data-ligne]')) {
-    const hauteur = ligne.getBoundingClientRect().height;
+    // A phone record may take a second row (its muted line); the record's height is that of both.
+    const suivante = ligne.nextElementSibling;
+    const sous = suivante?.classList.contains('dorven-ligne-sous')
+      ? suivante.getBoundingClientRect().height
+      : 0;
+    const hauteur = ligne.getBoundingClientRect().height + sous;
     if (hauteur >= HAUTEUR_MINIMALE && hauteur < minimum) minimum = hauteur;
   }
   return minimum;
