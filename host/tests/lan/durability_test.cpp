@@ -50,8 +50,9 @@ Json restarted_pull(testing::TemporaryFolder const& data, std::uint64_t now_ms,
         return 0;
     });
     Json const pulled = Json::parse(tirer_mutations_wifi(runtime).value());
-    if (acknowledge)
+    if (acknowledge) {
         EXPECT_TRUE(tirer_mutations_wifi(runtime, pulled["revision"].get<std::uint64_t>()).ok());
+    }
     return pulled;
 }
 
@@ -115,7 +116,8 @@ TEST(DurableAcknowledgement, AcceptingAChangeAppendsToTheJournalWithoutRewriting
     ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-2", "r2"), token).status, 200);
     EXPECT_EQ(file_text(state_folder(data) / "wifi_state.json"), whole);
     std::string const journal = file_text(state_folder(data) / "wifi_state.json.journal");
-    EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n'), 2);
+    // The login, then the two changes.
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n'), 3);
 
     // Acknowledged changes survive a kill; a pull not acknowledged hands them out again; once the
     // page acknowledges them they do not come back.

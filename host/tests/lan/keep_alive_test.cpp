@@ -149,7 +149,7 @@ std::string gunzip(std::string const& bytes) {
     z_stream stream{};
     if (inflateInit2(&stream, 15 + 16) != Z_OK)
         return {};
-    std::string out(bytes.size() * 40 + 1024, '\0');
+    std::string out(std::size_t{16} * 1024 * 1024, '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     stream.avail_in = static_cast<uInt>(bytes.size());
     stream.next_out = reinterpret_cast<Bytef*>(out.data());

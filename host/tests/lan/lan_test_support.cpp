@@ -47,7 +47,7 @@ std::optional<std::size_t> declared_length(std::string const& head) {
 
 } // namespace
 
-HttpAnswer read_answer(platform::Socket const& socket, std::string& pending) {
+HttpAnswer read_answer(platform::Socket const& socket, std::string& pending, bool head_only) {
     HttpAnswer answer;
     std::array<char, 65536> chunk{};
     std::optional<std::size_t> head_end;
@@ -58,8 +58,8 @@ HttpAnswer read_answer(platform::Socket const& socket, std::string& pending) {
             if (found != std::string::npos) {
                 head_end = found + 4;
                 length = declared_length(pending.substr(0, *head_end));
-                // A 304 carries no body.
-                if (!length && pending.compare(9, 3, "304") == 0)
+                // A 304 carries no body, nor does the answer to HEAD.
+                if (head_only || (!length && pending.compare(9, 3, "304") == 0))
                     length = 0;
             }
         }
@@ -88,7 +88,7 @@ HttpAnswer send_raw(std::uint16_t port, std::string const& raw) {
     if (!platform::write_all(socket.value(), raw, 10'000))
         return {};
     std::string pending;
-    return read_answer(socket.value(), pending);
+    return read_answer(socket.value(), pending, raw.starts_with("HEAD "));
 }
 
 Result<platform::Socket> connect_from(std::uint32_t source, std::uint16_t port) {

@@ -51,7 +51,8 @@ struct HttpAnswer {
 // server closes).
 HttpAnswer send_raw(std::uint16_t port, std::string const& raw);
 // Reads the next answer from a connection; `pending` holds bytes received beyond the previous one.
-HttpAnswer read_answer(platform::Socket const& socket, std::string& pending);
+HttpAnswer read_answer(platform::Socket const& socket, std::string& pending,
+                       bool head_only = false);
 // A connection to 127.0.0.1:port from another loopback address (127.0.0.2 and so on), as from
 // another device.
 Result<platform::Socket> connect_from(std::uint32_t source, std::uint16_t port);

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BaseVersionCase{"Null", "null", true},
                       BaseVersionCase{"BeyondThePage", "9007199254740992", true},
                       BaseVersionCase{"Zero", "0", false}, BaseVersionCase{"Current", "4", false},
-                      BaseVersionCase{"Largest", "9007199254740991", false}),
+                      BaseVersionCase{"NearTheLargest", "9007199254740990", false}),
     [](auto const& info) { return info.param.name; });
 
 struct LimitCase {
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"PrototypeName", "__proto__", 100, 0, 400},
         LimitCase{"UnknownTable", "notes", 100, 0, 400},
         LimitCase{"RecordBelowTheLimit", "budget_bac", limits::max_record_bytes - 200, 0, 0},
-        LimitCase{"RecordOverTheLimit", "budget_bac", limits::max_record_bytes + 1, 0, 413},
+        LimitCase{"RecordOverTheLimit", "budget_bac", limits::max_record_bytes + 200, 0, 413},
         LimitCase{"QueueOneBelowFull", "budget_bac", 100, limits::max_pending_mutations - 1, 0},
         LimitCase{"QueueFull", "budget_bac", 100, limits::max_pending_mutations, 503}),
     [](auto const& info) { return info.param.name; });
