@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # LAN server benchmark: requests per second and latency percentiles of GET /api/wifi/info and of an
 # authenticated GET /api/wifi/snapshot holding 10,000 records, under many concurrent clients (wrk),
-# next to Debian's nginx serving the same two answers as static files on loopback. Both close the
-# connection after each answer, as the LAN server does. Then: GET /api/wifi/info again for both
+# next to Debian's nginx serving the same two answers as static files on loopback, both keeping
+# connections open between requests (HTTP/1.1 keep-alive) and both closing after each answer
+# ("Connection: close"). Then: GET /api/wifi/info again for both
 # while 1,000 slow clients hold connections open (one head byte a second); accepted changes per
 # second with 0 and with 10,000 changes pending; the server's resident memory while 128 uploads
 # stall one byte short of 4 MiB. Measured and printed, never asserted.
@@ -71,6 +72,7 @@ curl -sf -H "Authorization: Bearer $token" "$base/api/wifi/snapshot" >"$work/www
 snapshot_bytes=$(wc -c <"$work/www/api/wifi/snapshot")
 
 lan_info=$(measure "$base/api/wifi/info")
+lan_info_close=$(measure "$base/api/wifi/info" -H "Connection: close")
 lan_snapshot=$(measure "$base/api/wifi/snapshot" -H "Authorization: Bearer $token")
 
 # nginx with a private configuration on a loopback port, stopped at the end.
@@ -85,7 +87,8 @@ error_log $work/nginx-error.log;
 events { worker_connections 1024; }
 http {
   access_log off;
-  keepalive_timeout 0;
+  keepalive_timeout 15s;
+  keepalive_requests 1000;
   default_type application/json;
   client_body_temp_path $work/nginx-body;
   proxy_temp_path $work/nginx-proxy;
@@ -105,6 +108,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 nginx_info=$(measure "http://127.0.0.1:$nginx_port/api/wifi/info")
+nginx_info_close=$(measure "http://127.0.0.1:$nginx_port/api/wifi/info" -H "Connection: close")
 nginx_snapshot=$(measure "http://127.0.0.1:$nginx_port/api/wifi/snapshot")
 
 report() { # label, LAN measure, nginx measure
@@ -117,7 +121,8 @@ report() { # label, LAN measure, nginx measure
 }
 
 printf '%-34s %12s %10s %10s %10s %8s\n' "mesure" "requêtes/s" "p50" "p90" "p99" "non-2xx"
-report "info" "$lan_info" "$nginx_info"
+report "info (connexion gardée)" "$lan_info" "$nginx_info"
+report "info (Connection: close)" "$lan_info_close" "$nginx_info_close"
 report "snapshot ($((snapshot_bytes / 1024)) Kio)" "$lan_snapshot" "$nginx_snapshot"
 
 # Hostile clients (bench/lan-clients.mjs) run until their input closes.
@@ -146,11 +151,12 @@ report "info, 1000 clients lents" "$lan_info_slow" "$nginx_info_slow"
 
 # Changes from 8 clients at once, each one journaled on disk before it is acknowledged.
 read -r empty_rate empty_failed < <(node bench/lan-clients.mjs mutate "$port" "$token" 500 8)
-node bench/lan-clients.mjs mutate "$port" "$token" 9500 8 >/dev/null || echo "banc LAN : remplissage de la file interrompu" >&2
+# The queue holds at most 10,000 changes; the second batch is measured below that.
+node bench/lan-clients.mjs mutate "$port" "$token" 8500 8 >/dev/null || echo "banc LAN : remplissage de la file interrompu" >&2
 read -r full_rate full_failed < <(node bench/lan-clients.mjs mutate "$port" "$token" 500 8)
 printf '%-34s %12s %10s\n' "modifications acceptées" "par seconde" "refusées"
 printf '%-34s %12s %10s\n' "  file vide" "$empty_rate" "$empty_failed"
-printf '%-34s %12s %10s\n' "  10 000 en attente" "$full_rate" "$full_failed"
+printf '%-34s %12s %10s\n' "  9 000 en attente" "$full_rate" "$full_failed"
 
 rss_idle=$(rss_kib)
 start_clients stall "$port" 128
@@ -159,3 +165,7 @@ rss_stalled=$(rss_kib)
 stop_clients
 printf '%-34s %9s Kio\n' "mémoire résidente au repos" "$rss_idle"
 printf '%-34s %9s Kio\n' "  avec 128 envois bloqués" "$rss_stalled"
+
+# Idle polls, answers held for unread clients, the owner's commands under a body flood, a
+# legitimate device beside one hostile address, keep-alive, login with changes pending.
+node bench/lan-charge.mjs "$harness"

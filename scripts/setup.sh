@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 APT_PACKAGES=(
   build-essential cmake ninja-build pkg-config g++ clang clang-format clang-tidy
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver libegl-dev
-  nlohmann-json3-dev libbrotli-dev brotli libgtest-dev libgmock-dev libssl-dev
+  nlohmann-json3-dev libbrotli-dev brotli zlib1g-dev libgtest-dev libgmock-dev libssl-dev
   xvfb xauth chromium fonts-dejavu-core poppler-utils zbar-tools dbus-daemon dbus-bin
   dpkg-dev lintian desktop-file-utils appstream
   nodejs npm

@@ -62,3 +62,17 @@ Result<std::uint16_t> CommandArguments::port(std::string_view name) const {
 }
 
 } // namespace dorven::commands
+
+namespace dorven::commands {
+
+Result<std::optional<std::uint64_t>> CommandArguments::optional_count(std::string_view name) const {
+    auto const found = m_object.find(name);
+    if (found == m_object.end() || found->is_null())
+        return std::optional<std::uint64_t>{};
+    constexpr std::uint64_t largest = (std::uint64_t{1} << 53) - 1;
+    if (found->is_number_unsigned() && found->get<std::uint64_t>() <= largest)
+        return std::optional<std::uint64_t>{found->get<std::uint64_t>()};
+    return invalid(name, "entier positif ou nul");
+}
+
+} // namespace dorven::commands

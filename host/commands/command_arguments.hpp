@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ public:
     Result<bool> boolean(std::string_view name) const;
     // An unsigned 16-bit integer: a number without fraction from 0 to 65535, never a text.
     Result<std::uint16_t> port(std::string_view name) const;
+    // An optional whole number from 0 to 2^53 - 1 (what the page can send exactly): nothing when
+    // the argument is absent or null.
+    Result<std::optional<std::uint64_t>> optional_count(std::string_view name) const;
 
 private:
     CommandArguments(std::string_view command, nlohmann::json object);

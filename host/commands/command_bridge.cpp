@@ -81,11 +81,17 @@ Result<json> maj_snapshot_wifi(CommandArguments const& args, CommandContext& con
     auto snapshot = args.text("snapshotJson");
     if (!snapshot)
         return snapshot.failure();
-    return answer(lan::maj_snapshot_wifi(context.wifi, snapshot.value()));
+    auto received = args.optional_count("revision_recue");
+    if (!received)
+        return received.failure();
+    return answer(lan::maj_snapshot_wifi(context.wifi, snapshot.value(), received.value()));
 }
 
-Result<json> tirer_mutations_wifi(CommandArguments const&, CommandContext& context) {
-    return answer(lan::tirer_mutations_wifi(context.wifi));
+Result<json> tirer_mutations_wifi(CommandArguments const& args, CommandContext& context) {
+    auto received = args.optional_count("revision_recue");
+    if (!received)
+        return received.failure();
+    return answer(lan::tirer_mutations_wifi(context.wifi, received.value()));
 }
 
 Result<json> revoquer_session_wifi(CommandArguments const& args, CommandContext& context) {

@@ -78,15 +78,18 @@ HttpResponse salt_route(HttpRequest const& request, ApiContext& context) {
                                    {"premier_acces", true_member(account, "premier_acces")}});
 }
 
-HttpResponse join_route(HttpRequest const& request, ApiContext& context) {
+HttpResponse join_route(HttpRequest const& request, Json const& body, ApiContext& context) {
     WifiState& state = context.state;
     if (std::uint64_t const wait = state.join_failures.wait_ms(request.peer, context.now_ms))
         return refusal(
             429, wait_message("Trop de codes d'invitation erronés depuis cet appareil.", wait));
-    if (std::uint64_t const wait = state.wrong_codes.wait_ms({}, context.now_ms))
-        return refusal(429,
-                       wait_message("Trop de codes d'invitation erronés sur le réseau.", wait));
-    Json const body = parse_body_object(request.body);
+    // The ceiling over all peers holds back only addresses that already gave a wrong code: a
+    // newcomer typing the right code is never turned away by someone else's guessing.
+    if (state.join_failures.failures(request.peer) > 0) {
+        if (std::uint64_t const wait = state.wrong_codes.wait_ms({}, context.now_ms))
+            return refusal(429,
+                           wait_message("Trop de codes d'invitation erronés sur le réseau.", wait));
+    }
     std::string const code{trim(text_member(body, "code"))};
     Json* invitation = nullptr;
     for (Json& candidate : state.invitations) {
@@ -108,7 +111,7 @@ HttpResponse join_route(HttpRequest const& request, ApiContext& context) {
     auto const expiry = non_negative_integer_member(*invitation, "expire_le_ms");
     if (expiry && *expiry != 0 && *expiry < context.now_ms) {
         (*invitation)["statut"] = "expiree";
-        state.invitations_dirty = true;
+        mark_invitations_changed(state);
         return refusal(400, "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle "
                             "au propriétaire.");
     }
@@ -131,7 +134,7 @@ HttpResponse join_route(HttpRequest const& request, ApiContext& context) {
     // A success does not clear the peer's count: an insider holding one live code could otherwise
     // reset it between guesses.
     (*invitation)["statut"] = "reservee";
-    state.invitations_dirty = true;
+    mark_invitations_changed(state);
     return json_response(200, Json{{"ok", true},
                                    {"identifiant", text_member(*account, "identifiant")},
                                    {"nom_complet", text_member(*account, "nom_complet")},
@@ -141,9 +144,8 @@ HttpResponse join_route(HttpRequest const& request, ApiContext& context) {
                                    {"sel_hex", text_member(*account, "sel_hex")}});
 }
 
-HttpResponse login_route(HttpRequest const& request, ApiContext& context) {
+HttpResponse login_route(HttpRequest const& request, Json const& body, ApiContext& context) {
     WifiState& state = context.state;
-    Json const body = parse_body_object(request.body);
     std::string const identifier = to_lower(trim(text_member(body, "identifiant")));
     auto const index = find_account_by_identifiant(state.comptes, identifier);
     if (!index)
@@ -152,11 +154,16 @@ HttpResponse login_route(HttpRequest const& request, ApiContext& context) {
     if (std::uint64_t const wait = state.login_failures.wait_ms(attempt_key, context.now_ms))
         return refusal(429,
                        wait_message("Trop de tentatives de connexion pour cet identifiant.", wait));
-    if (std::uint64_t const wait = state.identifier_failures.wait_ms(identifier, context.now_ms))
-        return refusal(
-            429, wait_message("Trop de tentatives de connexion pour cet identifiant depuis une "
-                              "heure, tous appareils confondus.",
-                              wait));
+    // The ceiling over all devices holds back only devices that already failed for this
+    // identifier: the person holding the right PIN, on a device of their own, always gets in.
+    if (state.login_failures.failures(attempt_key) > 0) {
+        if (std::uint64_t const wait =
+                state.identifier_failures.wait_ms(identifier, context.now_ms))
+            return refusal(
+                429, wait_message("Trop de tentatives de connexion pour cet identifiant depuis une "
+                                  "heure, tous appareils confondus.",
+                                  wait));
+    }
     Json& account = state.comptes[*index];
     if (!is_active_account(account))
         return refusal(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
@@ -176,7 +183,7 @@ HttpResponse login_route(HttpRequest const& request, ApiContext& context) {
         account["pin_hash_hex"] = pin;
         account["mot_de_passe_hash_hex"] = password;
         account["premier_acces"] = false;
-        state.comptes_dirty = true;
+        mark_comptes_changed(state);
     }
 
     std::string const code{trim(text_member(body, "code_invite"))};
@@ -184,7 +191,7 @@ HttpResponse login_route(HttpRequest const& request, ApiContext& context) {
         for (Json& invitation : state.invitations) {
             if (text_member_equals(invitation, "code", code)) {
                 invitation["statut"] = "consomme";
-                state.invitations_dirty = true;
+                mark_invitations_changed(state);
             }
         }
     }
@@ -203,10 +210,11 @@ HttpResponse login_route(HttpRequest const& request, ApiContext& context) {
     session.cree_le_ms = context.now_ms;
     session.derniere_activite_ms = context.now_ms;
     session.expire_le_ms = context.now_ms + limits::session_lifetime_ms;
-    state.sessions.push_back(std::move(session));
+    prune_expired_sessions(state.sessions, context.now_ms);
+    state.sessions.push_back(session);
     state.login_failures.record_success(attempt_key);
     // A session not saved only fails to survive a restart; the collaborator then logs in again.
-    (void)context.save();
+    (void)context.journal_login(session);
     return json_response(200, Json{{"ok", true},
                                    {"token", *token},
                                    {"compte", stripped_account(account)},
@@ -215,26 +223,27 @@ HttpResponse login_route(HttpRequest const& request, ApiContext& context) {
 }
 
 HttpResponse logout_route(HttpRequest const& request, ApiContext& context) {
-    bool closed = false;
+    std::vector<std::string> closed;
     if (!request.bearer_token.empty()) {
         std::string const digest = sha256_hex(request.bearer_token);
         for (SessionWifi& session : context.state.sessions) {
             if (secret_equals(session.token_sha256, digest)) {
                 session.revoquee = true;
-                closed = true;
+                closed.push_back(session.token_sha256);
             }
         }
     }
     // The session stays closed in memory either way; a logout is confirmed only once a restart
     // cannot bring it back. Without a session to close there is nothing to write.
-    if (closed && !context.save())
+    if (!closed.empty() && !context.journal_closing(closed))
         return refusal(503, logout_not_saved_message);
     return json_response(200, Json{{"ok", true}});
 }
 
 Status revoke_from_owner(ApiContext& context, std::string const& token_or_digest) {
-    revoke_sessions(context.state.sessions, token_or_digest);
-    if (!context.save())
+    std::vector<std::string> const closed =
+        revoke_sessions(context.state.sessions, token_or_digest);
+    if (!closed.empty() && !context.journal_closing(closed))
         return Failure{std::string{revocation_not_saved_message}};
     return success();
 }

@@ -16,13 +16,14 @@ inline constexpr std::string_view revocation_not_saved_message =
     "instant.";
 
 HttpResponse salt_route(HttpRequest const& request, ApiContext& context);
-HttpResponse join_route(HttpRequest const& request, ApiContext& context);
-HttpResponse login_route(HttpRequest const& request, ApiContext& context);
+// `body` is the request's body, parsed before the lock was taken.
+HttpResponse join_route(HttpRequest const& request, Json const& body, ApiContext& context);
+HttpResponse login_route(HttpRequest const& request, Json const& body, ApiContext& context);
 HttpResponse logout_route(HttpRequest const& request, ApiContext& context);
 
 // Closes the sessions the owner designates (a token, or the digest shown for a restored session),
-// then saves the state. When the save fails they stay closed in memory, and the failure says that
-// a restart would reopen them.
+// then records it in the state file. When the save fails they stay closed in memory, and the
+// failure says that a restart would reopen them.
 Status revoke_from_owner(ApiContext& context, std::string const& token_or_digest);
 
 } // namespace dorven::lan

@@ -23,9 +23,15 @@ struct ApiContext {
     // Turns false when the server stops; long writes give up then. Never, when not given.
     std::atomic<bool> const* serving = nullptr;
 
-    Status save() const { return save_state(state, data_folder); }
-    Status journal(Json const& queued, std::uint64_t revision) const {
-        return journal_change(state, data_folder, queued, revision);
+    Status save() const { return save_state(state, data_folder, now_ms); }
+    Status journal(MutationWifi const& change) const {
+        return journal_change(state, data_folder, change);
+    }
+    Status journal_login(SessionWifi const& session) const {
+        return journal_session(state, data_folder, session, now_ms);
+    }
+    Status journal_closing(std::vector<std::string> const& token_digests) const {
+        return journal_closed(state, data_folder, token_digests, now_ms);
     }
 };
 

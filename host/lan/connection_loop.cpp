@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace dorven::lan {
@@ -32,18 +33,32 @@ struct Connection {
     std::string peer;
     RequestReader reader;
     Phase phase = Phase::reading;
+    // Waiting for the next request of a persistent connection, no byte of it received yet.
+    bool idle = false;
     // When the request (then the answer) began, and when bytes last moved.
     TimePoint started;
     TimePoint last_progress;
-    std::string answer;
+    Reply answer;
     std::size_t sent = 0;
+    // Requests taken on this connection, and bytes received after the last one (sent early).
+    std::size_t requests = 0;
+    std::string leftover;
 
-    void begin_answer(std::string bytes, TimePoint now) {
+    void begin_answer(Reply reply, TimePoint now) {
         phase = Phase::writing;
-        answer = std::move(bytes);
+        answer = std::move(reply);
         sent = 0;
         started = now;
         last_progress = now;
+    }
+    std::size_t answer_size() const {
+        return answer.bytes.size() + (answer.shared_body ? answer.shared_body->size() : 0);
+    }
+    // The next unsent bytes of the answer.
+    std::string_view unsent() const {
+        if (sent < answer.bytes.size())
+            return std::string_view{answer.bytes}.substr(sent);
+        return std::string_view{*answer.shared_body}.substr(sent - answer.bytes.size());
     }
 };
 
@@ -51,6 +66,8 @@ std::optional<TimePoint> deadline_of(Connection const& connection,
                                      limits::ConnectionLimits const& times) {
     switch (connection.phase) {
     case Connection::Phase::reading:
+        if (connection.idle)
+            return connection.last_progress + Milliseconds(times.keep_alive_idle_ms);
         return std::min(connection.last_progress + Milliseconds(times.io_timeout_ms),
                         connection.started + Milliseconds(times.request_deadline_ms));
     case Connection::Phase::writing:
@@ -62,8 +79,11 @@ std::optional<TimePoint> deadline_of(Connection const& connection,
     return std::nullopt;
 }
 
-std::string bad_request_answer() {
-    return serialize_response(text_response(400, plain_type, "Bad Request"), BodyPolicy::include);
+Reply bad_request_answer() {
+    Reply reply;
+    reply.bytes =
+        serialize_response(text_response(400, plain_type, "Bad Request"), BodyPolicy::include);
+    return reply;
 }
 
 class Loop {
@@ -80,6 +100,14 @@ public:
                 m_settings.listening_stopped();
                 m_closing_at = now + Milliseconds(m_settings.connection_limits.stop_grace_ms);
             }
+            // A stop closes the connections waiting for a next request at once.
+            if (m_closing_at) {
+                for (auto const& [id, connection] : m_connections) {
+                    if (connection.phase == Connection::Phase::reading && connection.idle)
+                        m_closed.push_back(id);
+                }
+                close_finished();
+            }
             if (m_closing_at && (m_connections.empty() || now >= *m_closing_at))
                 break;
             take_answers(now);
@@ -89,17 +117,25 @@ public:
             serve_ready(SteadyClock::now());
         }
         m_connections.clear();
+        m_per_address.clear();
         report_count();
     }
 
 private:
     // A request complete or cut short by its deadline: routed, refused, or closed unanswered.
     void after_reading(std::uint64_t id, Connection& connection, RequestReader::Step step,
-                       TimePoint now) {
+                       TimePoint now, bool stopped_early = false) {
         if (step == RequestReader::Step::complete) {
             connection.phase = Connection::Phase::routing;
+            ++connection.requests;
             HttpRequest request = connection.reader.take_request();
             request.peer = connection.peer;
+            // The last request allowed, or one whose end is unsure (the peer stopped sending,
+            // a deadline passed): answered, then the connection closes.
+            if (connection.requests >= m_settings.connection_limits.max_requests_per_connection ||
+                stopped_early || m_closing_at)
+                request.close_requested = true;
+            connection.leftover = connection.reader.take_leftover();
             connection.reader = RequestReader{};
             m_routes.submit(id, std::move(request));
         } else if (step == RequestReader::Step::refuse) {
@@ -110,16 +146,33 @@ private:
         }
     }
 
+    // After a complete answer: wait for the next request, or start on one already received.
+    void next_request(std::uint64_t id, Connection& connection, TimePoint now) {
+        connection.phase = Connection::Phase::reading;
+        connection.answer = Reply{};
+        connection.sent = 0;
+        connection.started = now;
+        connection.last_progress = now;
+        connection.idle = connection.leftover.empty();
+        if (connection.idle)
+            return;
+        RequestReader::Step const step =
+            connection.reader.feed(std::exchange(connection.leftover, {}));
+        if (step != RequestReader::Step::read_more)
+            after_reading(id, connection, step, now);
+    }
+
     void take_answers(TimePoint now) {
-        for (auto& [id, bytes] : m_routes.take_finished()) {
+        for (auto& [id, reply] : m_routes.take_finished()) {
             auto const found = m_connections.find(id);
             if (found == m_connections.end())
                 continue;
-            if (bytes.empty())
-                m_connections.erase(found);
+            if (reply.bytes.empty())
+                m_closed.push_back(id);
             else
-                found->second.begin_answer(std::move(bytes), now);
+                found->second.begin_answer(std::move(reply), now);
         }
+        close_finished();
     }
 
     void expire(TimePoint now) {
@@ -127,8 +180,8 @@ private:
             auto const deadline = deadline_of(connection, m_settings.connection_limits);
             if (!deadline || now < *deadline)
                 continue;
-            if (connection.phase == Connection::Phase::reading)
-                after_reading(id, connection, connection.reader.peer_stopped(), now);
+            if (connection.phase == Connection::Phase::reading && !connection.idle)
+                after_reading(id, connection, connection.reader.peer_stopped(), now, true);
             else
                 m_closed.push_back(id);
         }
@@ -208,32 +261,50 @@ private:
             if (got.outcome == platform::TransferOutcome::would_block)
                 return;
             RequestReader::Step step = RequestReader::Step::read_more;
+            bool stopped = false;
             if (got.outcome == platform::TransferOutcome::moved) {
+                if (connection.idle) {
+                    // The next request begins: its own deadline starts now.
+                    connection.idle = false;
+                    connection.started = now;
+                }
                 connection.last_progress = now;
                 step = connection.reader.feed(std::string_view{m_chunk.data(), got.bytes});
+            } else if (connection.idle) {
+                // Closed between two requests: the normal end of a persistent connection.
+                m_closed.push_back(id);
+                return;
             } else {
                 step = connection.reader.peer_stopped();
+                stopped = true;
             }
             if (step != RequestReader::Step::read_more) {
-                after_reading(id, connection, step, now);
+                after_reading(id, connection, step, now, stopped);
                 return;
             }
         }
     }
 
     void write_to(std::uint64_t id, Connection& connection, TimePoint now) {
-        std::string_view const rest = std::string_view{connection.answer}.substr(connection.sent);
-        platform::Transfer const sent = platform::send_now(connection.socket, rest);
-        if (sent.outcome == platform::TransferOutcome::would_block)
-            return;
-        if (sent.outcome != platform::TransferOutcome::moved) {
-            m_closed.push_back(id);
+        while (true) {
+            platform::Transfer const sent =
+                platform::send_now(connection.socket, connection.unsent());
+            if (sent.outcome == platform::TransferOutcome::would_block)
+                return;
+            if (sent.outcome != platform::TransferOutcome::moved) {
+                m_closed.push_back(id);
+                return;
+            }
+            connection.sent += sent.bytes;
+            connection.last_progress = now;
+            if (connection.sent < connection.answer_size())
+                continue;
+            if (connection.answer.keep_open && !m_closing_at)
+                next_request(id, connection, now);
+            else
+                m_closed.push_back(id);
             return;
         }
-        connection.sent += sent.bytes;
-        connection.last_progress = now;
-        if (connection.sent == connection.answer.size())
-            m_closed.push_back(id);
     }
 
     void accept_pending(TimePoint now) {
@@ -247,9 +318,13 @@ private:
                 m_accept_resumes = now + Milliseconds(limits::accept_failure_pause_ms);
                 return;
             }
-            // Beyond the cap the connection is closed at once, unanswered.
+            // Beyond the caps the connection is closed at once, unanswered.
             if (m_connections.size() >= m_settings.connection_cap)
                 continue;
+            std::size_t& from_peer = m_per_address[accepted.peer_address];
+            if (from_peer >= m_settings.connection_limits.max_connections_per_address)
+                continue;
+            ++from_peer;
             Connection connection;
             connection.socket = std::move(accepted.connection);
             connection.peer = std::move(accepted.peer_address);
@@ -260,8 +335,15 @@ private:
     }
 
     void close_finished() {
-        for (std::uint64_t const id : m_closed)
-            m_connections.erase(id);
+        for (std::uint64_t const id : m_closed) {
+            auto const found = m_connections.find(id);
+            if (found == m_connections.end())
+                continue;
+            auto const peer = m_per_address.find(found->second.peer);
+            if (peer != m_per_address.end() && --peer->second == 0)
+                m_per_address.erase(peer);
+            m_connections.erase(found);
+        }
         m_closed.clear();
     }
 
@@ -275,6 +357,7 @@ private:
     platform::Socket m_listener;
     LoopSettings const& m_settings;
     std::unordered_map<std::uint64_t, Connection> m_connections;
+    std::unordered_map<std::string, std::size_t> m_per_address;
     std::uint64_t m_next_id = 0;
     std::vector<std::uint64_t> m_closed;
     std::optional<TimePoint> m_closing_at;

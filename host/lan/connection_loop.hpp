@@ -2,6 +2,7 @@
 
 #include "lan/limits.hpp"
 #include "lan/request.hpp"
+#include "lan/route_pool.hpp"
 
 #include <atomic>
 #include <cstddef>
@@ -16,7 +17,9 @@ class Waker;
 // The server's network loop: one thread watches the listening socket and every connection with
 // poll(), reads heads and bodies, hands complete requests to a few route threads and writes the
 // answers, each step bounded by a deadline. An idle connection costs a descriptor and a small
-// buffer, not a thread.
+// buffer, not a thread. Connections are persistent (HTTP/1.1): after an answer a connection waits
+// for its next request for a while, up to a number of requests; one peer address holds only a
+// share of the connections.
 namespace dorven::lan {
 
 struct LoopSettings {
@@ -25,8 +28,10 @@ struct LoopSettings {
     limits::ConnectionLimits connection_limits;
     // Simultaneous connections kept; further ones are closed at once.
     std::size_t connection_cap = 0;
-    // The bytes answering a request (run on a route thread; empty: close unanswered).
-    std::function<std::string(HttpRequest)> answer;
+    // The reply to a request (run on a route thread; empty bytes: close unanswered). The request's
+    // `close_requested` is set when the loop will close the connection after this answer anyway
+    // (its last allowed request, or a stop), so that the reply says so.
+    std::function<Reply(HttpRequest)> answer;
     // Called once the listening socket is closed after a stop.
     std::function<void()> listening_stopped;
     // Called whenever the number of open connections changed.

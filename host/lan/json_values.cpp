@@ -7,6 +7,10 @@
 namespace dorven::lan {
 
 bool nesting_within_limit(std::string_view text) {
+    return nesting_within(text, limits::max_json_depth);
+}
+
+bool nesting_within(std::string_view text, std::size_t most) {
     std::size_t depth = 0;
     bool in_string = false;
     bool escaped = false;
@@ -23,7 +27,7 @@ bool nesting_within_limit(std::string_view text) {
         if (c == '"') {
             in_string = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > limits::max_json_depth)
+            if (++depth > most)
                 return false;
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
@@ -119,11 +123,23 @@ std::optional<std::uint64_t> non_negative_integer_member(Json const& object,
     return value == nullptr ? std::nullopt : non_negative_integer(*value);
 }
 
-Json parse_body_object(std::string_view body) {
-    if (!nesting_within_limit(body))
+namespace {
+
+Json parse_object_within(std::string_view body, std::size_t most) {
+    if (!nesting_within(body, most))
         return Json::object();
     Json parsed = Json::parse(body, nullptr, false);
     return parsed.is_object() ? parsed : Json::object();
+}
+
+} // namespace
+
+Json parse_body_object(std::string_view body) {
+    return parse_object_within(body, limits::max_json_depth);
+}
+
+Json parse_request_object(std::string_view body) {
+    return parse_object_within(body, limits::max_request_json_depth);
 }
 
 std::optional<Json> parse_json(std::string_view text, std::string& cause) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,11 +39,15 @@ Json const* member(Json const& object, std::string_view name);
 // A request body as a JSON object: anything that is not a JSON object, or that nests deeper than
 // the limit, counts as an empty object.
 Json parse_body_object(std::string_view body);
+// The same for what collaborators send, with the lower request limit: whatever a request brings
+// in must still be readable once the server has wrapped it into its own files.
+Json parse_request_object(std::string_view body);
 
 // Whether JSON text nests no deeper than the limit, counting brackets outside strings. Every JSON
 // text the host parses is checked first: copying, comparing or writing out a deeper value would
 // recurse past the end of the stack.
 bool nesting_within_limit(std::string_view text);
+bool nesting_within(std::string_view text, std::size_t most);
 
 // Parses JSON text; nothing on failure, with the parser's description (or the nesting limit) in
 // `cause`.

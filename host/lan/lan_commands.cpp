@@ -47,19 +47,26 @@ std::string etat_serveur_wifi(WifiRuntime& runtime) {
     return status_text(runtime);
 }
 
-Result<std::string> maj_snapshot_wifi(WifiRuntime& runtime, std::string const& snapshot_json) {
+Result<std::string> maj_snapshot_wifi(WifiRuntime& runtime, std::string const& snapshot_json,
+                                      std::optional<std::uint64_t> revision_recue) {
     std::string cause;
     auto const snapshot = parse_json(snapshot_json, cause);
     if (!snapshot)
         return Failure{"Snapshot JSON invalide : " + cause};
-    return runtime.with_api_context([&](ApiContext& context) {
+    return runtime.with_api_context([&](ApiContext& context) -> Result<std::string> {
+        if (revision_recue) {
+            if (Status acknowledged = acknowledge_pull(context, *revision_recue); !acknowledged)
+                return acknowledged.failure();
+        }
         apply_snapshot(context.state, *snapshot);
         return compact(Json{{"ok", true}, {"revision", context.state.revision}});
     });
 }
 
-Result<std::string> tirer_mutations_wifi(WifiRuntime& runtime) {
-    return runtime.with_api_context([](ApiContext& context) { return pull_mutations(context); });
+Result<std::string> tirer_mutations_wifi(WifiRuntime& runtime,
+                                         std::optional<std::uint64_t> revision_recue) {
+    return runtime.with_api_context(
+        [&](ApiContext& context) { return pull_mutations(context, revision_recue); });
 }
 
 Status revoquer_session_wifi(WifiRuntime& runtime, std::string const& token) {

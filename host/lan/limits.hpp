@@ -29,6 +29,17 @@ inline constexpr int stop_grace_ms = 500;
 // Simultaneous connections; beyond this (or beyond the descriptors the process may open, less a
 // reserve for the state file and the window) a new connection is closed at once.
 inline constexpr std::size_t max_connections = 4096;
+// Simultaneous connections from one peer address. A browser opens at most 6 to one server and a
+// household has a handful of devices, each with its own address on the local network; 32 leaves
+// room for several tabs while one hostile address can take less than 1 % of the global cap, so the
+// others are still served.
+inline constexpr std::size_t max_connections_per_address = 32;
+// Persistent connections (RFC 9112, section 9.3): an idle connection waits this long for its next
+// request, longer than a collaborator's 4-second poll, so that the poll reuses it; a connection
+// serves at most this many requests, then is closed after its answer, so that no client keeps one
+// forever.
+inline constexpr int keep_alive_idle_ms = 15'000;
+inline constexpr std::size_t max_requests_per_connection = 1000;
 inline constexpr std::size_t reserved_descriptors = 64;
 // Bytes of requests being received, all connections together. A connection holding less than
 // `free_request_bytes` may always read (small requests always get through); beyond that it reads
@@ -46,6 +57,26 @@ inline constexpr std::size_t max_body_bytes = std::size_t{4} * 1024 * 1024;
 // JSON nested deeper than this (request bodies, snapshots, the state file) is treated as
 // malformed, so that copying or writing it out later can never exhaust the stack.
 inline constexpr std::size_t max_json_depth = 256;
+// Levels the server wraps around a request's values when it keeps them: a record sits one level
+// deeper in the state file, its journal and the snapshots the owner's page publishes back than in
+// the request that brought it (`{"record":{...}}` becomes
+// `{"pending_mutations":[{"record":...}]}`). Requests therefore nest at most this much less, so
+// that whatever a request could store the loader reads back at the next start. The margin is wider
+// than the 2 levels needed.
+inline constexpr std::size_t stored_wrapping_depth = 8;
+inline constexpr std::size_t max_request_json_depth = max_json_depth - stored_wrapping_depth;
+
+// One record, as written out. A record is a few dozen short fields and notes (a few KB); this
+// leaves room for long notes while keeping every collaborator's copy and every poll small.
+inline constexpr std::size_t max_record_bytes = std::size_t{256} * 1024;
+// Changes waiting for the owner's pull. The owner's page pulls every few seconds while sharing, so
+// a long queue means the owner is away: beyond these, changes are refused until the next pull
+// instead of growing the state file and every collaborator's copy without bound.
+inline constexpr std::size_t max_pending_mutations = 10'000;
+inline constexpr std::size_t max_pending_record_bytes = std::size_t{32} * 1024 * 1024;
+// Lines appended to the state file's journal before the whole file is written again (which then
+// covers them), so that logins on a long-running server do not grow the journal without bound.
+inline constexpr std::size_t max_journal_lines = 2000;
 
 // Versions and revisions the page can represent exactly (2^53 - 1, a JavaScript safe integer).
 inline constexpr std::uint64_t max_version = (std::uint64_t{1} << 53) - 1;
@@ -83,6 +114,9 @@ struct ConnectionLimits {
     int answer_deadline_ms = limits::answer_deadline_ms;
     int stop_grace_ms = limits::stop_grace_ms;
     std::size_t max_connections = limits::max_connections;
+    std::size_t max_connections_per_address = limits::max_connections_per_address;
+    int keep_alive_idle_ms = limits::keep_alive_idle_ms;
+    std::size_t max_requests_per_connection = limits::max_requests_per_connection;
 };
 
 } // namespace dorven::lan::limits

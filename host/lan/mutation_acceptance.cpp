@@ -29,14 +29,26 @@ void remove_tombstone(WifiState& state, std::uint64_t generation, std::string co
     state.record_index.tombstones_rewritten();
 }
 
-MutationOutcome accept_upsert(WifiState const& state, MutationWifi const& mutation,
+MutationWifi queued(WifiState const& state, MutationRequest const& mutation, Actor const& actor,
+                    MutationType type) {
+    MutationWifi change;
+    change.op_uuid = mutation.op_uuid;
+    change.type = type;
+    change.table = mutation.table;
+    change.id = mutation.id;
+    change.utilisateur = actor.utilisateur;
+    change.revision = state.revision + 1;
+    return change;
+}
+
+MutationOutcome accept_upsert(WifiState const& state, MutationRequest const& mutation,
                               Actor const& actor, std::uint64_t now_ms) {
     if (!mutation.record)
         return invalid("Enregistrement manquant.");
     if (mutation.id.empty())
         return invalid("Identifiant d'enregistrement manquant.");
-    if (mutation.base_version_out_of_range)
-        return invalid(version_out_of_range_message);
+    if (mutation.base_version_invalid)
+        return invalid(base_version_invalid_message);
     Json const* records = member(state.tables, mutation.table);
     if (records != nullptr && !records->is_array())
         return invalid("Table inutilisable sur l'appareil maître.");
@@ -73,18 +85,20 @@ MutationOutcome accept_upsert(WifiState const& state, MutationWifi const& mutati
     record["cree_le"] = created;
     record["modifie_le"] = now;
     record["est_formation"] = false;
+    std::size_t const bytes = compact(record).size();
+    if (bytes > limits::max_record_bytes)
+        return MutationRefused{RefusalKind::too_large, record_too_large_message};
+    if (state.pending_record_bytes + bytes > limits::max_pending_record_bytes)
+        return MutationRefused{RefusalKind::queue_full, queue_full_message};
     MutationAccepted accepted;
-    accepted.queued = Json{{"op_uuid", mutation.op_uuid},
-                           {"type", "upsert"},
-                           {"table", mutation.table},
-                           {"record", record},
-                           {"utilisateur", actor.utilisateur}};
-    accepted.record = std::move(record);
+    accepted.change = queued(state, mutation, actor, MutationType::upsert);
+    accepted.change.record = std::move(record);
+    accepted.change.record_bytes = bytes;
     return accepted;
 }
 
-MutationOutcome accept_deletion(MutationWifi const& mutation, Actor const& actor,
-                                std::uint64_t now_ms) {
+MutationOutcome accept_deletion(WifiState const& state, MutationRequest const& mutation,
+                                Actor const& actor, std::uint64_t now_ms) {
     if (mutation.id.empty())
         return invalid("Identifiant à supprimer manquant.");
     MutationAccepted accepted;
@@ -92,11 +106,7 @@ MutationOutcome accept_deletion(MutationWifi const& mutation, Actor const& actor
                               {"id", mutation.id},
                               {"deleted_at", iso_utc_text(now_ms)},
                               {"deleted_by", actor.utilisateur}};
-    accepted.queued = Json{{"op_uuid", mutation.op_uuid},
-                           {"type", "delete"},
-                           {"table", mutation.table},
-                           {"id", mutation.id},
-                           {"utilisateur", actor.utilisateur}};
+    accepted.change = queued(state, mutation, actor, MutationType::deletion);
     return accepted;
 }
 
@@ -109,7 +119,21 @@ Actor actor_of(Json const& account) {
                  role_of(account, "lecteur")};
 }
 
-MutationOutcome decide(WifiState const& state, MutationWifi const& mutation, Actor const& actor,
+int refusal_status(RefusalKind kind) {
+    switch (kind) {
+    case RefusalKind::forbidden:
+        return 403;
+    case RefusalKind::too_large:
+        return 413;
+    case RefusalKind::queue_full:
+        return 503;
+    case RefusalKind::invalid:
+        break;
+    }
+    return 400;
+}
+
+MutationOutcome decide(WifiState const& state, MutationRequest const& mutation, Actor const& actor,
                        std::uint64_t now_ms) {
     if (actor.role == "lecteur")
         return MutationRefused{RefusalKind::forbidden,
@@ -120,61 +144,46 @@ MutationOutcome decide(WifiState const& state, MutationWifi const& mutation, Act
             "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire."};
     if (mutation.table.empty() || mutation.op_uuid.empty())
         return invalid("Paramètres de mutation incomplets (table/op_uuid).");
+    if (!is_module_table(mutation.table))
+        return invalid(unknown_table_message);
     if (std::find(state.applied_op_uuids.begin(), state.applied_op_uuids.end(), mutation.op_uuid) !=
         state.applied_op_uuids.end())
         return MutationRepeated{};
+    if (mutation.type != MutationType::unknown &&
+        state.pending_mutations.size() >= limits::max_pending_mutations)
+        return MutationRefused{RefusalKind::queue_full, queue_full_message};
     MutationOutcome outcome = invalid("Type de mutation inconnu.");
     if (mutation.type == MutationType::upsert)
         outcome = accept_upsert(state, mutation, actor, now_ms);
     else if (mutation.type == MutationType::deletion)
-        outcome = accept_deletion(mutation, actor, now_ms);
-    if (auto* accepted = std::get_if<MutationAccepted>(&outcome)) {
-        accepted->table = mutation.table;
-        accepted->id = mutation.id;
-        accepted->op_uuid = mutation.op_uuid;
-    }
+        outcome = accept_deletion(state, mutation, actor, now_ms);
     return outcome;
 }
 
 void apply_accepted(WifiState& state, MutationAccepted const& accepted) {
+    MutationWifi const& change = accepted.change;
     RecordIndex& index = state.record_index;
     std::uint64_t const before = state.tables_generation;
-    if (accepted.record) {
-        if (!state.tables.contains(accepted.table))
-            state.tables[accepted.table] = Json::array();
-        Json& records = state.tables[accepted.table];
-        if (auto const position = index.find(state.tables, before, accepted.table, accepted.id)) {
-            records[*position] = *accepted.record;
-        } else {
-            records.push_back(*accepted.record);
-            index.record_placed(accepted.table, accepted.id, records.size() - 1);
-        }
-        remove_tombstone(state, before, accepted.table, accepted.id);
-    } else {
-        // A missing table is not created.
-        if (state.tables.contains(accepted.table)) {
-            remove_records_with_id(state.tables[accepted.table], accepted.id);
-            index.table_rewritten(accepted.table);
-        }
-        remove_tombstone(state, before, accepted.table, accepted.id);
-        if (accepted.tombstone) {
-            state.tombstones.push_back(*accepted.tombstone);
-            index.tombstone_added(accepted.table, accepted.id);
-        }
+    edit_tables(state.tables, change, index, before);
+    remove_tombstone(state, before, change.table, change.id);
+    if (accepted.tombstone) {
+        state.tombstones.push_back(*accepted.tombstone);
+        index.tombstone_added(change.table, change.id);
     }
     ++state.tables_generation;
     index.advance(before, state.tables_generation);
-    state.applied_op_uuids.push_back(accepted.op_uuid);
-    state.pending_mutations.push_back(accepted.queued);
-    ++state.revision;
+    state.applied_op_uuids.push_back(change.op_uuid);
+    state.revision = change.revision;
+    bool const upsert = change.type == MutationType::upsert;
+    enqueue(state, change);
     // Only an accepted upsert shortens the remembered ids; a deletion leaves that to the next one.
-    if (accepted.record) {
+    if (upsert) {
         while (state.applied_op_uuids.size() > limits::remembered_op_uuids)
             state.applied_op_uuids.pop_front();
     }
 }
 
-MutationOutcome accept(WifiState& state, MutationWifi const& mutation, Actor const& actor,
+MutationOutcome accept(WifiState& state, MutationRequest const& mutation, Actor const& actor,
                        std::uint64_t now_ms) {
     MutationOutcome outcome = decide(state, mutation, actor, now_ms);
     if (auto const* accepted = std::get_if<MutationAccepted>(&outcome))

@@ -22,16 +22,12 @@ struct Actor {
 
 Actor actor_of(Json const& account);
 
-// To be taken into the tables, the markers and the queue, with the revision raised. `record` is
-// the record as stored (upserts only), `tombstone` the marker a deletion leaves, `queued` the
-// entry waiting for the owner's pull.
+// To be taken into the tables, the markers and the queue, with the revision raised to the
+// change's. `change` is the queued change (with the record as stored), `tombstone` the marker a
+// deletion leaves.
 struct MutationAccepted {
-    std::optional<Json> record;
+    MutationWifi change;
     std::optional<Json> tombstone;
-    std::string table;
-    std::string id;
-    std::string op_uuid;
-    Json queued{nullptr};
 };
 // Its `op_uuid` was accepted before: nothing changed.
 struct MutationRepeated {};
@@ -39,8 +35,10 @@ struct MutationRepeated {};
 struct MutationConflict {
     Json current;
 };
-// Refused by a role rule (`forbidden`) or as incomplete (`invalid`): nothing changed.
-enum class RefusalKind { forbidden, invalid };
+// Refused by a role rule (`forbidden`), as incomplete or malformed (`invalid`), as a record too
+// large (`too_large`) or because the queue is full until the owner's next pull (`queue_full`):
+// nothing changed.
+enum class RefusalKind { forbidden, invalid, too_large, queue_full };
 struct MutationRefused {
     RefusalKind kind;
     std::string_view message;
@@ -51,17 +49,29 @@ using MutationOutcome =
 
 inline constexpr std::string_view version_out_of_range_message =
     "Numéro de version hors limites (au plus 9007199254740991).";
+inline constexpr std::string_view base_version_invalid_message =
+    "Numéro de version de départ invalide : un entier positif ou nul est attendu.";
+inline constexpr std::string_view unknown_table_message =
+    "Table inconnue : seules les tables des cinq modules peuvent être modifiées.";
+inline constexpr std::string_view record_too_large_message =
+    "Fiche trop volumineuse : 256 Kio au plus une fois enregistrée.";
+inline constexpr std::string_view queue_full_message =
+    "Trop de modifications en attente : l'appareil maître doit d'abord les récupérer. "
+    "Réessayez dans un instant.";
 inline constexpr std::string_view version_conflict_message =
     "Conflit de version : cette fiche a été modifiée ailleurs.";
 
 // Checks, in this order: the role, the table and `op_uuid`, a repeat, then the change itself.
 // Changes nothing: the route first makes an accepted change durable, then applies it.
-MutationOutcome decide(WifiState const& state, MutationWifi const& mutation, Actor const& actor,
+MutationOutcome decide(WifiState const& state, MutationRequest const& mutation, Actor const& actor,
                        std::uint64_t now_ms);
 void apply_accepted(WifiState& state, MutationAccepted const& accepted);
 
+// The HTTP status of a refusal.
+int refusal_status(RefusalKind kind);
+
 // `decide`, then `apply_accepted` when accepted.
-MutationOutcome accept(WifiState& state, MutationWifi const& mutation, Actor const& actor,
+MutationOutcome accept(WifiState& state, MutationRequest const& mutation, Actor const& actor,
                        std::uint64_t now_ms);
 
 } // namespace dorven::lan

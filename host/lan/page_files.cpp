@@ -48,6 +48,7 @@ bool is_page_route(std::string_view path) {
 
 } // namespace
 
+// Not `assets::mime_type_for`: the LAN service fixes its own types for files read from "../dist".
 std::string_view content_type_for_path(std::string_view path) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 11> types{{
         {".html", "text/html; charset=utf-8"},
@@ -99,7 +100,7 @@ HttpResponse serve_page_file(std::string_view path, PageSource const& source) {
     auto file = resolve_file(path, source);
     if (!file)
         return text_response(404, plain_type, "Not Found");
-    return HttpResponse{200, std::move(file->content_type), std::move(file->bytes)};
+    return text_response(200, file->content_type, std::move(file->bytes));
 }
 
 } // namespace dorven::lan

@@ -56,6 +56,28 @@ std::optional<std::string> bearer_from(std::string_view value) {
     return std::string{trim(value.substr(7))};
 }
 
+// Whether an Accept-Encoding value lists `coding` without "q=0" (RFC 9110, section 12.5.3).
+bool accepts_coding(std::string_view value, std::string_view coding) {
+    while (!value.empty()) {
+        std::size_t const comma = value.find(',');
+        std::string_view item = trim(value.substr(0, comma));
+        value.remove_prefix(comma == std::string_view::npos ? value.size() : comma + 1);
+        std::size_t const semicolon = item.find(';');
+        std::string_view const name = trim(item.substr(0, semicolon));
+        if (name != coding)
+            continue;
+        if (semicolon == std::string_view::npos)
+            return true;
+        std::string_view weight = trim(item.substr(semicolon + 1));
+        if (!weight.starts_with("q="))
+            return true;
+        weight.remove_prefix(2);
+        // q=0, q=0.0, q=0.000: refused; any other weight accepts.
+        return weight.find_first_not_of("0.") != std::string_view::npos;
+    }
+    return false;
+}
+
 } // namespace
 
 std::uint64_t parse_content_length(std::string_view value) {
@@ -92,15 +114,28 @@ std::optional<RequestHead> parse_request_head(std::string_view head) {
     if (question != std::string_view::npos)
         result.query = std::string{target.substr(question + 1)};
 
+    // HTTP/1.0 closes after each answer unless asked otherwise; HTTP/1.1 keeps the connection
+    // (RFC 9112, section 9.3).
+    bool const version_1_0 = request_line.size() >= 3 && request_line[2] == "HTTP/1.0";
+    bool keep_alive_asked = false;
     std::optional<std::uint64_t> declared;
     for (std::size_t i = 1; i < all.size(); ++i) {
         std::string_view const line = all[i];
         if (line.empty())
             break;
+        if (line.front() == ' ' || line.front() == '\t') {
+            result.malformed = true;
+            continue;
+        }
         std::size_t const colon = line.find(':');
         if (colon == std::string_view::npos)
             continue;
-        std::string const name = ascii_lower(line.substr(0, colon));
+        std::string_view const raw_name = line.substr(0, colon);
+        if (raw_name.find_first_of(" \t") != std::string_view::npos) {
+            result.malformed = true;
+            continue;
+        }
+        std::string const name = ascii_lower(raw_name);
         std::string_view const value = trim(line.substr(colon + 1));
         if (name == "authorization") {
             if (auto token = bearer_from(value))
@@ -108,14 +143,35 @@ std::optional<RequestHead> parse_request_head(std::string_view head) {
         } else if (name == "content-length") {
             std::uint64_t const length = parse_content_length(value);
             if (declared && *declared != length)
-                result.ambiguous_length = true;
+                result.malformed = true;
             declared = length;
+            // The bytes beyond the cut are not a next request: the connection closes after this.
+            if (length > limits::max_body_bytes)
+                result.close_requested = true;
             result.content_length =
                 static_cast<std::size_t>(std::min<std::uint64_t>(length, limits::max_body_bytes));
         } else if (name == "transfer-encoding") {
-            result.ambiguous_length = true;
+            result.malformed = true;
+        } else if (name == "connection") {
+            std::string const tokens = ascii_lower(value);
+            for (std::string_view token : words(tokens)) {
+                while (!token.empty() && token.back() == ',')
+                    token.remove_suffix(1);
+                while (!token.empty() && token.front() == ',')
+                    token.remove_prefix(1);
+                if (token == "close")
+                    result.close_requested = true;
+                else if (token == "keep-alive")
+                    keep_alive_asked = true;
+            }
+        } else if (name == "if-none-match") {
+            result.if_none_match = std::string{value};
+        } else if (name == "accept-encoding") {
+            result.accepts_gzip = accepts_coding(ascii_lower(value), "gzip");
         }
     }
+    if (version_1_0 && !keep_alive_asked)
+        result.close_requested = true;
     return result;
 }
 
@@ -140,7 +196,7 @@ RequestReader::Step RequestReader::after_head() {
     if (!head)
         return Step::abandon;
     m_head = std::move(*head);
-    if (m_head.ambiguous_length)
+    if (m_head.malformed)
         return Step::refuse;
     return m_buffer.size() - m_head_end >= m_head.content_length ? Step::complete : Step::read_more;
 }
@@ -155,9 +211,18 @@ HttpRequest RequestReader::take_request() {
     request.path = std::move(m_head.path);
     request.query = std::move(m_head.query);
     request.bearer_token = std::move(m_head.bearer_token);
+    request.close_requested = m_head.close_requested;
+    request.if_none_match = std::move(m_head.if_none_match);
+    request.accepts_gzip = m_head.accepts_gzip;
     std::size_t const available = m_buffer.size() - m_head_end;
-    request.body = m_buffer.substr(m_head_end, std::min(available, m_head.content_length));
+    std::size_t const used = std::min(available, m_head.content_length);
+    request.body = m_buffer.substr(m_head_end, used);
+    m_leftover = m_buffer.substr(m_head_end + used);
     return request;
+}
+
+std::string RequestReader::take_leftover() {
+    return std::move(m_leftover);
 }
 
 std::optional<HttpRequest> read_request(std::string_view bytes) {

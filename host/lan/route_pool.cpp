@@ -31,7 +31,7 @@ RoutePool::~RoutePool() {
 
 void RoutePool::submit(std::uint64_t id, HttpRequest request) {
     if (m_threads.empty()) {
-        std::string answer = m_work(std::move(request));
+        Reply answer = m_work(std::move(request));
         std::lock_guard const guard{m_lock};
         m_finished.emplace_back(id, std::move(answer));
         return;
@@ -43,7 +43,7 @@ void RoutePool::submit(std::uint64_t id, HttpRequest request) {
     m_ready.notify_one();
 }
 
-std::vector<std::pair<std::uint64_t, std::string>> RoutePool::take_finished() {
+std::vector<std::pair<std::uint64_t, Reply>> RoutePool::take_finished() {
     std::lock_guard const guard{m_lock};
     return std::exchange(m_finished, {});
 }
@@ -59,7 +59,7 @@ void RoutePool::run() {
             job = std::move(m_waiting.front());
             m_waiting.pop_front();
         }
-        std::string answer = m_work(std::move(job.second));
+        Reply answer = m_work(std::move(job.second));
         {
             std::lock_guard const guard{m_lock};
             m_finished.emplace_back(job.first, std::move(answer));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,10 +22,19 @@ class Waker;
 // waits on the state's lock, a state-file write or a page file.
 namespace dorven::lan {
 
+// What a connection sends for one request: `bytes` (the head, and the body unless it is shared),
+// then `shared_body` when set. Empty `bytes`: close without answering.
+struct Reply {
+    std::string bytes;
+    std::shared_ptr<std::string const> shared_body;
+    // The connection waits for a next request after this answer.
+    bool keep_open = false;
+};
+
 class RoutePool {
 public:
-    // The bytes to send for a request; empty: close without answering. Must not throw.
-    using Work = std::function<std::string(HttpRequest)>;
+    // The reply to a request. Must not throw.
+    using Work = std::function<Reply(HttpRequest)>;
 
     // `waker` is notified each time an answer is ready.
     RoutePool(std::size_t threads, Work work, platform::Waker const& waker);
@@ -35,7 +45,7 @@ public:
 
     void submit(std::uint64_t id, HttpRequest request);
     // The answers ready since the last call, each with the id it was submitted with.
-    std::vector<std::pair<std::uint64_t, std::string>> take_finished();
+    std::vector<std::pair<std::uint64_t, Reply>> take_finished();
 
 private:
     void run();
@@ -45,7 +55,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_ready;
     std::deque<std::pair<std::uint64_t, HttpRequest>> m_waiting;
-    std::vector<std::pair<std::uint64_t, std::string>> m_finished;
+    std::vector<std::pair<std::uint64_t, Reply>> m_finished;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };

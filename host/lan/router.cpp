@@ -52,22 +52,32 @@ Route resolve_route(std::string_view method, std::string_view path) {
     return Route::method_not_allowed;
 }
 
-HttpResponse answer_api(Route route, HttpRequest const& request, ApiContext& context) {
+RequestBody read_body(Route route, HttpRequest const& request) {
+    RequestBody body;
+    if (route == Route::join || route == Route::login)
+        body.object = parse_request_object(request.body);
+    else if (route == Route::mutate)
+        body.mutation = parse_mutation_request(request.body);
+    return body;
+}
+
+HttpResponse answer_api(Route route, HttpRequest const& request, RequestBody const& body,
+                        ApiContext& context) {
     switch (route) {
     case Route::info:
         return info_route(context.state);
     case Route::salt:
         return salt_route(request, context);
     case Route::join:
-        return join_route(request, context);
+        return join_route(request, body.object, context);
     case Route::login:
-        return login_route(request, context);
+        return login_route(request, body.object, context);
     case Route::logout:
         return logout_route(request, context);
     case Route::snapshot:
         return snapshot_route(request, context);
     case Route::mutate:
-        return mutate_route(request, context);
+        return mutate_route(request, body.mutation.value_or(MutationRequest{}), context);
     case Route::options:
     case Route::page_file:
     case Route::method_not_allowed:
@@ -87,9 +97,19 @@ HttpResponse answer_request(HttpRequest const& request, WifiRuntime& runtime,
     case Route::page_file:
         return serve_page_file(request.path, pages);
     default:
-        return runtime.with_api_context(
-            [&](ApiContext& context) { return answer_api(route, request, context); });
+        break;
     }
+    RequestBody const body = read_body(route, request);
+    HttpResponse response = runtime.with_api_context(
+        [&](ApiContext& context) { return answer_api(route, request, body, context); });
+    // Compressed after the lock is released, and only once per shared answer.
+    if (response.compressible && request.accepts_gzip) {
+        if (auto compressed = response.compressible->gzip()) {
+            response.shared_body = std::move(compressed);
+            response.content_encoding = "gzip";
+        }
+    }
+    return response;
 }
 
 } // namespace dorven::lan

@@ -125,13 +125,25 @@ void LanServer::run_loop(platform::Socket listener, PageSource pages, std::size_
         .answer =
             [this, &pages](HttpRequest const& request) {
                 try {
-                    HttpResponse const response = answer_request(request, m_runtime, pages);
-                    return serialize_response(response, request.method == "HEAD"
-                                                            ? BodyPolicy::omit
-                                                            : BodyPolicy::include);
+                    HttpResponse response = answer_request(request, m_runtime, pages);
+                    bool const keep_open = !request.close_requested;
+                    ConnectionPolicy const connection =
+                        keep_open ? ConnectionPolicy::keep_alive : ConnectionPolicy::close;
+                    BodyPolicy const body =
+                        request.method == "HEAD" ? BodyPolicy::omit : BodyPolicy::include;
+                    Reply reply;
+                    reply.keep_open = keep_open;
+                    if (response.shared_body && body == BodyPolicy::include &&
+                        response.status != 304) {
+                        reply.bytes = response_head(response, connection);
+                        reply.shared_body = std::move(response.shared_body);
+                    } else {
+                        reply.bytes = serialize_response(response, body, connection);
+                    }
+                    return reply;
                 } catch (...) {
                     // Nothing may leave a route thread; the peer just sees the connection close.
-                    return std::string{};
+                    return Reply{};
                 }
             },
         .listening_stopped =

@@ -118,15 +118,25 @@ std::optional<std::string> new_random_token() {
     return hex(bytes.data(), bytes.size());
 }
 
-void revoke_sessions(std::vector<SessionWifi>& sessions, std::string_view token_or_digest) {
+std::vector<std::string> revoke_sessions(std::vector<SessionWifi>& sessions,
+                                         std::string_view token_or_digest) {
+    std::vector<std::string> closed;
     if (token_or_digest.empty())
-        return;
+        return closed;
     std::string const digest = sha256_hex(token_or_digest);
     for (SessionWifi& session : sessions) {
         if (secret_equals(session.token_sha256, digest) ||
-            secret_equals(session.token_sha256, token_or_digest))
+            secret_equals(session.token_sha256, token_or_digest)) {
             session.revoquee = true;
+            closed.push_back(session.token_sha256);
+        }
     }
+    return closed;
+}
+
+void prune_expired_sessions(std::vector<SessionWifi>& sessions, std::uint64_t now_ms) {
+    std::erase_if(sessions,
+                  [now_ms](SessionWifi const& session) { return session.expire_le_ms <= now_ms; });
 }
 
 std::variant<Json, SessionRefusal> authenticate_session(std::vector<SessionWifi>& sessions,

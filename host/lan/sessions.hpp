@@ -55,8 +55,11 @@ std::optional<std::string> new_random_token();
 
 // Closes every session the text designates: a bearer token (matched by digest) or, for sessions
 // restored from the state file, the digest the owner's page was shown. An empty text designates
-// nothing.
-void revoke_sessions(std::vector<SessionWifi>& sessions, std::string_view token_or_digest);
+// nothing. Answers the token digests of the sessions it closed.
+std::vector<std::string> revoke_sessions(std::vector<SessionWifi>& sessions,
+                                         std::string_view token_or_digest);
+// Removes the sessions past their 24 hours: they can never be used again.
+void prune_expired_sessions(std::vector<SessionWifi>& sessions, std::uint64_t now_ms);
 
 struct SessionRefusal {
     int status;

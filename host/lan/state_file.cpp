@@ -2,6 +2,7 @@
 
 #include "core/text.hpp"
 #include "lan/limits.hpp"
+#include "lan/time_text.hpp"
 #include "platform/atomic_file.hpp"
 
 #include <algorithm>
@@ -19,16 +20,62 @@ bool is_kept_character(char c) {
            c == '_' || c == '-' || c == '.';
 }
 
-bool is_usable_pending_change(Json const& mutation) {
-    if (!mutation.is_object() || text_member(mutation, "op_uuid").empty() ||
-        text_member(mutation, "table").empty())
-        return false;
-    std::string const type = text_member(mutation, "type");
-    if (type == "upsert") {
-        Json const* record = member(mutation, "record");
-        return record != nullptr && record->is_object();
+// Sessions from the file or the journal: restorable ones only, and a session already closed in
+// memory stays closed. A reload while the server runs (a second start) keeps the clear token and
+// the latest activity of sessions known in memory, which are not saved.
+void restore_session(std::vector<SessionWifi>& restored, std::vector<SessionWifi> const& known,
+                     Json const& stored, std::uint64_t now_ms) {
+    auto session = session_from_file(stored);
+    if (!session || !is_restorable(*session, now_ms))
+        return;
+    auto const same = [&](SessionWifi const& other) {
+        return other.token_sha256 == session->token_sha256;
+    };
+    if (std::find_if(restored.begin(), restored.end(), same) != restored.end())
+        return;
+    auto const current = std::find_if(known.begin(), known.end(), same);
+    if (current != known.end()) {
+        if (current->revoquee)
+            return;
+        session->token = current->token;
+        session->derniere_activite_ms =
+            std::max(session->derniere_activite_ms, current->derniere_activite_ms);
     }
-    return type == "delete" && !text_member(mutation, "id").empty();
+    restored.push_back(std::move(*session));
+}
+
+std::string journal_path(std::string const& path) {
+    return path + std::string{journal_suffix};
+}
+
+// "20261215T043000Z", for the name a state file that cannot be read is kept under.
+std::string file_stamp(std::uint64_t now_ms) {
+    std::string stamp;
+    for (char const c : iso_utc_text(now_ms).substr(0, 19)) {
+        if (c != '-' && c != ':')
+            stamp += c;
+    }
+    return stamp + "Z";
+}
+
+Status append_line(WifiState& state, std::optional<std::string> const& data_folder,
+                   Json const& line) {
+    auto const path = state_file_path(data_folder, state.identifiant_paquet);
+    if (!path)
+        return success();
+    Status appended = platform::append_durably(journal_path(*path), compact(line) + "\n");
+    if (appended)
+        ++state.journal_lines;
+    return appended;
+}
+
+// A session event already applied in memory: appended, or the whole file once the journal is
+// long (the whole file then covers it).
+Status record_session_event(WifiState& state, std::optional<std::string> const& data_folder,
+                            Json const& line, std::uint64_t now_ms) {
+    if (state.journal_lines >= limits::max_journal_lines)
+        return save_state(state, data_folder, now_ms);
+    return append_line(state, data_folder, line);
 }
 
 } // namespace
@@ -63,15 +110,21 @@ std::optional<std::string> state_file_path(std::optional<std::string> const& dat
     return *data_folder + "/DORVEN/" + state_folder_name(identifiant_paquet) + "/wifi_state.json";
 }
 
-Json state_document(WifiState const& state) {
+Json state_document(WifiState const& state, std::uint64_t now_ms) {
     Json sessions = Json::array();
-    for (SessionWifi const& session : state.sessions)
-        sessions.push_back(session_for_file(session));
+    for (SessionWifi const& session : state.sessions) {
+        // Past its 24 hours a session can never be used again: it is pruned here.
+        if (session.expire_le_ms > now_ms)
+            sessions.push_back(session_for_file(session));
+    }
     Json applied = Json::array();
     for (std::string const& op_uuid : state.applied_op_uuids)
         applied.push_back(op_uuid);
+    Json pending = Json::array();
+    for (MutationWifi const& change : state.pending_mutations)
+        pending.push_back(stored_json(change));
     return Json{{"applied_op_uuids", std::move(applied)},
-                {"pending_mutations", state.pending_mutations},
+                {"pending_mutations", std::move(pending)},
                 {"revision", state.revision},
                 {"sessions", std::move(sessions)}};
 }
@@ -80,25 +133,8 @@ void merge_state_document(WifiState& state, Json const& document, std::uint64_t 
     if (Json const* sessions = member(document, "sessions");
         sessions != nullptr && sessions->is_array()) {
         std::vector<SessionWifi> restored;
-        for (Json const& stored : *sessions) {
-            auto session = session_from_file(stored);
-            if (!session || !is_restorable(*session, now_ms))
-                continue;
-            // A reload while the server runs (a second start) must not reopen a session closed
-            // in memory, nor forget its clear token and latest activity, which are not saved.
-            auto const known = std::find_if(
-                state.sessions.begin(), state.sessions.end(), [&](SessionWifi const& current) {
-                    return current.token_sha256 == session->token_sha256;
-                });
-            if (known != state.sessions.end()) {
-                if (known->revoquee)
-                    continue;
-                session->token = known->token;
-                session->derniere_activite_ms =
-                    std::max(session->derniere_activite_ms, known->derniere_activite_ms);
-            }
-            restored.push_back(std::move(*session));
-        }
+        for (Json const& stored : *sessions)
+            restore_session(restored, state.sessions, stored, now_ms);
         state.sessions = std::move(restored);
     }
     if (Json const* applied = member(document, "applied_op_uuids");
@@ -109,65 +145,99 @@ void merge_state_document(WifiState& state, Json const& document, std::uint64_t 
                 state.applied_op_uuids.push_back(op_uuid.get<std::string>());
         }
     }
-    if (auto revision = non_negative_integer_member(document, "revision"))
+    auto const revision = non_negative_integer_member(document, "revision");
+    if (revision)
         state.revision = std::max(state.revision, *revision);
     // Changes pending in memory are newer than the file's (every change to the queue is saved),
     // so the file's queue only matters after a restart.
     Json const* pending = member(document, "pending_mutations");
     if (pending != nullptr && pending->is_array() && state.pending_mutations.empty()) {
-        RecordIndex index;
-        for (Json const& mutation : *pending) {
-            if (!is_usable_pending_change(mutation))
+        Replay replay{state.tables};
+        for (Json const& stored : *pending) {
+            auto change = mutation_from_stored(stored, revision.value_or(0));
+            if (!change)
                 continue;
-            replay_mutation(state.tables, mutation, index);
-            state.pending_mutations.push_back(mutation);
+            replay.apply(*change);
+            enqueue(state, std::move(*change));
             ++state.tables_generation;
         }
     }
 }
 
-void merge_journal(WifiState& state, std::string_view journal, std::uint64_t covered_revision) {
-    RecordIndex index;
+void merge_journal(WifiState& state, std::string_view journal, std::uint64_t covered_revision,
+                   std::uint64_t now_ms) {
+    Replay replay{state.tables};
     while (!journal.empty()) {
         std::size_t const end = journal.find('\n');
         std::string_view const line = journal.substr(0, end);
         journal.remove_prefix(end == std::string_view::npos ? journal.size() : end + 1);
-        // A line cut short by a crash, or one nested beyond the limit, is not JSON here.
+        // A line cut short by a crash is not JSON here.
         Json const entry = parse_body_object(line);
-        auto const revision = non_negative_integer_member(entry, "revision");
-        Json const* mutation = member(entry, "mutation");
-        if (!revision || *revision <= covered_revision || mutation == nullptr ||
-            !is_usable_pending_change(*mutation))
+        if (entry.empty())
             continue;
-        replay_mutation(state.tables, *mutation, index);
-        state.pending_mutations.push_back(*mutation);
-        state.applied_op_uuids.push_back(text_member(*mutation, "op_uuid"));
+        ++state.journal_lines;
+        if (Json const* session = member(entry, "session")) {
+            std::vector<SessionWifi> restored = std::move(state.sessions);
+            restore_session(restored, {}, *session, now_ms);
+            state.sessions = std::move(restored);
+            continue;
+        }
+        if (Json const* closed = member(entry, "fermee"); closed != nullptr && closed->is_array()) {
+            for (Json const& digest : *closed) {
+                if (digest.is_string())
+                    std::erase_if(state.sessions, [&](SessionWifi const& session) {
+                        return session.token_sha256 == digest.get_ref<std::string const&>();
+                    });
+            }
+            continue;
+        }
+        auto const revision = non_negative_integer_member(entry, "revision");
+        Json const* stored = member(entry, "mutation");
+        if (!revision || *revision <= covered_revision || stored == nullptr)
+            continue;
+        auto change = mutation_from_stored(*stored, *revision);
+        if (!change)
+            continue;
+        change->revision = *revision;
+        replay.apply(*change);
+        state.applied_op_uuids.push_back(change->op_uuid);
         state.revision = std::max(state.revision, *revision);
+        enqueue(state, std::move(*change));
         ++state.tables_generation;
     }
     while (state.applied_op_uuids.size() > limits::remembered_op_uuids)
         state.applied_op_uuids.pop_front();
 }
 
-Status save_state(WifiState const& state, std::optional<std::string> const& data_folder) {
+Status save_state(WifiState& state, std::optional<std::string> const& data_folder,
+                  std::uint64_t now_ms) {
     auto const path = state_file_path(data_folder, state.identifiant_paquet);
     if (!path)
         return success();
-    if (Status written = platform::replace_file_atomically(*path, compact(state_document(state)));
+    if (Status written =
+            platform::replace_file_atomically(*path, compact(state_document(state, now_ms)));
         !written)
         return written;
-    platform::remove_file_durably(*path + std::string{journal_suffix});
+    platform::remove_file_durably(journal_path(*path));
+    state.journal_lines = 0;
     return success();
 }
 
-Status journal_change(WifiState const& state, std::optional<std::string> const& data_folder,
-                      Json const& queued, std::uint64_t revision) {
-    auto const path = state_file_path(data_folder, state.identifiant_paquet);
-    if (!path)
-        return success();
-    return platform::append_durably(*path + std::string{journal_suffix},
-                                    compact(Json{{"mutation", queued}, {"revision", revision}}) +
-                                        "\n");
+Status journal_change(WifiState& state, std::optional<std::string> const& data_folder,
+                      MutationWifi const& change) {
+    return append_line(state, data_folder,
+                       Json{{"mutation", wire_json(change)}, {"revision", change.revision}});
+}
+
+Status journal_session(WifiState& state, std::optional<std::string> const& data_folder,
+                       SessionWifi const& session, std::uint64_t now_ms) {
+    return record_session_event(state, data_folder, Json{{"session", session_for_file(session)}},
+                                now_ms);
+}
+
+Status journal_closed(WifiState& state, std::optional<std::string> const& data_folder,
+                      std::vector<std::string> const& token_digests, std::uint64_t now_ms) {
+    return record_session_event(state, data_folder, Json{{"fermee", token_digests}}, now_ms);
 }
 
 void load_state(WifiState& state, std::optional<std::string> const& data_folder,
@@ -183,12 +253,25 @@ void load_state(WifiState& state, std::optional<std::string> const& data_folder,
         if (!document.empty()) {
             merge_state_document(state, document, now_ms);
             covered_revision = non_negative_integer_member(document, "revision").value_or(0);
+        } else {
+            // Whatever it holds (sessions, changes not pulled yet) may still be recovered by hand;
+            // the next save must not overwrite it.
+            std::string const aside = *path + ".illisible-" + file_stamp(now_ms);
+            Status moved = platform::move_aside(*path, aside);
+            state.state_file_warning =
+                moved ? "Le fichier d'état du partage Wi-Fi était illisible : il a été mis de côté "
+                        "sous « " +
+                            aside +
+                            " ». Les sessions et les modifications en attente qu'il contenait "
+                            "n'ont pas été reprises."
+                      : "Le fichier d'état du partage Wi-Fi « " + *path +
+                            " » est illisible et n'a pas pu être mis de côté : " + moved.error();
         }
     }
     if (!restarted)
         return;
-    if (auto const journal = platform::read_whole_file(*path + std::string{journal_suffix}))
-        merge_journal(state, *journal, covered_revision);
+    if (auto const journal = platform::read_whole_file(journal_path(*path)))
+        merge_journal(state, *journal, covered_revision, now_ms);
 }
 
 } // namespace dorven::lan

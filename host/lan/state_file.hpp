@@ -6,13 +6,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The persisted part of the LAN server state: {applied_op_uuids, pending_mutations, revision,
 // sessions} in <user data folder>/DORVEN/<folder>/wifi_state.json, and beside it the journal
-// wifi_state.json.journal, one line {mutation, revision} per change accepted since the file was
-// last written whole. Accepting a change appends one line, whatever the length of the queue; the
-// whole file is written at logins, logouts, revocations and the owner's pulls, and then covers the
-// journal, which is removed.
+// wifi_state.json.journal, one line per event since the file was last written whole: {mutation,
+// revision} per accepted change, {session} per login, {fermee} per closed session. Accepting a
+// change, a login and a logout each append one line, whatever the length of the queue; the whole
+// file is written when the owner's page acknowledges pulled changes (or once the journal is long),
+// and then covers the journal, which is removed.
 namespace dorven::lan {
 
 // The folder derived from `identifiant_paquet`: characters other than ASCII letters, digits,
@@ -24,29 +26,39 @@ std::string state_folder_name(std::string_view identifiant_paquet);
 std::optional<std::string> state_file_path(std::optional<std::string> const& data_folder,
                                            std::string_view identifiant_paquet);
 
-// What the file holds. Sessions keep only the digest of their token. Accepted changes the owner's
-// page has not pulled yet are kept too, so that a restart does not lose them.
-Json state_document(WifiState const& state);
+// What the file holds. Sessions keep only the digest of their token; sessions past their 24 hours
+// are left out. Accepted changes the owner's page has not acknowledged yet are kept too, so that a
+// restart does not lose them.
+Json state_document(WifiState const& state, std::uint64_t now_ms);
 
 // Merges a read document: restorable sessions (a session already closed in memory stays closed),
 // the remembered operation ids, the larger revision, and, when nothing is pending in memory, the
 // pending changes (replayed on the tables).
 void merge_state_document(WifiState& state, Json const& document, std::uint64_t now_ms);
 
-// Journal lines whose revision the document already covers are skipped (the file was written
-// whole after them); the others are replayed like the file's pending changes, only after a
-// restart (nothing pending in memory before the merge).
-void merge_journal(WifiState& state, std::string_view journal, std::uint64_t covered_revision);
+// Replays the journal after a restart (nothing pending in memory before the merge). Change lines
+// whose revision the document already covers are skipped (the file was written whole after them);
+// the others are replayed like the file's pending changes. Session lines bring back restorable
+// sessions; closing lines close them.
+void merge_journal(WifiState& state, std::string_view journal, std::uint64_t covered_revision,
+                   std::uint64_t now_ms);
 
 // Writes the whole file, then removes the journal it now covers. Without a data folder there is
 // nothing to write and nothing fails.
-Status save_state(WifiState const& state, std::optional<std::string> const& data_folder);
-// Makes one accepted change durable before it is applied: `queued` is its entry in the queue and
-// `revision` the revision it brings.
-Status journal_change(WifiState const& state, std::optional<std::string> const& data_folder,
-                      Json const& queued, std::uint64_t revision);
-// Also removes the temporary files an interrupted write left. A missing, unreadable or malformed
-// file changes nothing.
+Status save_state(WifiState& state, std::optional<std::string> const& data_folder,
+                  std::uint64_t now_ms);
+// Makes one accepted change durable before it is applied.
+Status journal_change(WifiState& state, std::optional<std::string> const& data_folder,
+                      MutationWifi const& change);
+// Records a new session, or the closing of sessions (by token digest), already made in memory:
+// one line appended, or the whole file once the journal is long.
+Status journal_session(WifiState& state, std::optional<std::string> const& data_folder,
+                       SessionWifi const& session, std::uint64_t now_ms);
+Status journal_closed(WifiState& state, std::optional<std::string> const& data_folder,
+                      std::vector<std::string> const& token_digests, std::uint64_t now_ms);
+// Also removes the temporary files an interrupted write left. A missing file changes nothing; a
+// file that cannot be read as a state document is kept aside under a dated name, never replaced
+// silently, and `state_file_warning` says so.
 void load_state(WifiState& state, std::optional<std::string> const& data_folder,
                 std::uint64_t now_ms);
 

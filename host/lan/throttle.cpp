@@ -32,6 +32,11 @@ void FailureThrottle::record_success(std::string const& key) {
     m_entries.erase(key);
 }
 
+std::uint32_t FailureThrottle::failures(std::string const& key) const {
+    auto const found = m_entries.find(key);
+    return found == m_entries.end() ? 0 : found->second.failures;
+}
+
 void FailureThrottle::forget_idle_entries(std::uint64_t now_ms) {
     std::erase_if(m_entries,
                   [now_ms](auto const& item) { return item.second.blocked_until_ms <= now_ms; });

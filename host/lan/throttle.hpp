@@ -16,6 +16,8 @@ public:
     std::uint64_t wait_ms(std::string const& key, std::uint64_t now_ms) const;
     void record_failure(std::string const& key, std::uint64_t now_ms);
     void record_success(std::string const& key);
+    // Failures recorded for `key` since its last success.
+    std::uint32_t failures(std::string const& key) const;
 
 private:
     struct Entry {

@@ -28,32 +28,19 @@ void revoke_sessions_without_active_account(WifiState& state) {
 
 } // namespace
 
-void replay_mutation(Json& tables, Json const& mutation, RecordIndex& index) {
-    std::string const table = text_member(mutation, "table");
-    if (table.empty() || !tables.is_object())
-        return;
-    if (!tables.contains(table))
-        tables[table] = Json::array();
-    Json& entries = tables[table];
-    if (!entries.is_array())
-        return;
-    std::string const type = text_member(mutation, "type");
-    if (type == "upsert") {
-        Json const* record = member(mutation, "record");
-        if (record == nullptr)
-            return;
-        std::string const id = text_member(*record, "id");
-        if (auto const position = index.find(tables, replay_generation, table, id)) {
-            entries[*position] = *record;
-            return;
-        }
-        entries.push_back(*record);
-        if (text_member_equals(*record, "id", id))
-            index.record_placed(table, id, entries.size() - 1);
-    } else if (type == "delete") {
-        remove_records_with_id(entries, text_member(mutation, "id"));
-        index.table_rewritten(table);
-    }
+void enqueue(WifiState& state, MutationWifi mutation) {
+    state.pending_record_bytes += mutation.record_bytes;
+    state.pending_mutations.push_back(std::move(mutation));
+}
+
+void mark_comptes_changed(WifiState& state) {
+    state.comptes_dirty = true;
+    ++state.comptes_changes;
+}
+
+void mark_invitations_changed(WifiState& state) {
+    state.invitations_dirty = true;
+    ++state.invitations_changes;
 }
 
 void apply_snapshot(WifiState& state, Json const& snapshot) {
@@ -74,9 +61,9 @@ void apply_snapshot(WifiState& state, Json const& snapshot) {
     }
     if (Json const* tables = typed_member(snapshot, "tables", Json::value_t::object)) {
         Json replayed = *tables;
-        RecordIndex index;
-        for (Json const& mutation : state.pending_mutations)
-            replay_mutation(replayed, mutation, index);
+        Replay replay{replayed};
+        for (MutationWifi const& mutation : state.pending_mutations)
+            replay.apply(mutation);
         state.tables = std::move(replayed);
     }
     if (Json const* tombstones = typed_member(snapshot, "tombstones", Json::value_t::array))
@@ -107,7 +94,7 @@ Json active_sessions(WifiState const& state, std::uint64_t now_ms) {
 }
 
 Json status_json(WifiState const& state, bool running, std::uint64_t now_ms) {
-    return Json{
+    Json status{
         {"actif", running},
         {"ip", state.ip},
         {"port", state.port},
@@ -115,6 +102,9 @@ Json status_json(WifiState const& state, bool running, std::uint64_t now_ms) {
         {"sessions", active_sessions(state, now_ms)},
         {"revision", state.revision},
     };
+    if (!state.state_file_warning.empty())
+        status["avertissement"] = state.state_file_warning;
+    return status;
 }
 
 } // namespace dorven::lan

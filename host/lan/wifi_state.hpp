@@ -2,8 +2,10 @@
 
 #include "lan/json_values.hpp"
 #include "lan/limits.hpp"
+#include "lan/mutation_wifi.hpp"
 #include "lan/record_index.hpp"
 #include "lan/sessions.hpp"
+#include "lan/snapshot_answer.hpp"
 #include "lan/throttle.hpp"
 
 #include <atomic>
@@ -26,19 +28,37 @@ struct WifiState {
     Json tables = Json::object(); // table name -> array of records
     Json tombstones = Json::array();
     std::vector<SessionWifi> sessions;
-    Json pending_mutations = Json::array();
+    // In acceptance order, hence in increasing `revision`.
+    std::deque<MutationWifi> pending_mutations;
+    std::size_t pending_record_bytes = 0;
     std::deque<std::string> applied_op_uuids;
     std::string ip = "127.0.0.1";
     std::uint16_t port = limits::default_port;
     std::uint64_t revision = 1;
     bool comptes_dirty = false;
     bool invitations_dirty = false;
+    // Raised by every server-side change of `comptes` / `invitations`: a pull acknowledged by the
+    // owner's page clears a dirty flag only when nothing changed after that pull answered.
+    std::uint64_t comptes_changes = 0;
+    std::uint64_t invitations_changes = 0;
+    struct HandedOut {
+        std::uint64_t revision = 0;
+        std::uint64_t comptes_changes = 0;
+        std::uint64_t invitations_changes = 0;
+    };
+    // The last pull answers (newest last); the owner's page acknowledges one by its revision.
+    std::deque<HandedOut> handed_out;
+    // Lines in the journal since the state file was last written whole.
+    std::size_t journal_lines = 0;
+    // Set when the state file could not be read at a start and was kept aside; shown to the owner.
+    std::string state_file_warning;
 
     // Raised by every change of `tables` or `tombstones`; the collaborators' copy is written once
     // per generation rather than once per request (it is the large answer every browser polls).
     std::uint64_t tables_generation = 0;
     std::uint64_t cached_generation = 0;
     std::string cached_tables_text;
+    SnapshotAnswers snapshot_answers;
     // A cache of look-ups into `tables` and `tombstones`, filled while a change is decided on;
     // it changes nothing the state means, hence `mutable`.
     mutable RecordIndex record_index;
@@ -61,11 +81,24 @@ void apply_snapshot(WifiState& state, Json const& snapshot);
 // neither changed; nothing when `serving` turned false (the server stopping) before it was written.
 std::string const* tables_and_tombstones_text(WifiState& state, std::atomic<bool> const& serving);
 
-// Applies one queued change to a table map (the replay of pending changes). One `index`, used for
-// nothing else, serves a whole replay, so that replaying a long queue on large tables does not
-// scan a table for every change.
-inline constexpr std::uint64_t replay_generation = 0;
-void replay_mutation(Json& tables, Json const& mutation, RecordIndex& index);
+// Applies queued changes to a table map with `edit_tables`. One index, used for nothing else,
+// serves a whole replay, so that replaying a long queue on large tables does not scan a table for
+// every change.
+class Replay {
+public:
+    explicit Replay(Json& tables) : m_tables(tables) {}
+    void apply(MutationWifi const& mutation) { edit_tables(m_tables, mutation, m_index, 0); }
+
+private:
+    Json& m_tables;
+    RecordIndex m_index;
+};
+
+// Queues an accepted change (or one read back at restart) and counts its bytes.
+void enqueue(WifiState& state, MutationWifi mutation);
+// Server-side changes of the accounts or the invitations, for the owner's next pull.
+void mark_comptes_changed(WifiState& state);
+void mark_invitations_changed(WifiState& state);
 
 // {actif, ip, port, revision, sessions (the active ones), url_base}.
 Json status_json(WifiState const& state, bool running, std::uint64_t now_ms);

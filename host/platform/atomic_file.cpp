@@ -99,6 +99,16 @@ void remove_file_durably(std::string const& path) {
         sync_parent_folder(std::filesystem::path{path});
 }
 
+Status move_aside(std::string const& from, std::string const& to) {
+    struct stat existing {};
+    if (::stat(to.c_str(), &existing) == 0)
+        return Failure{"le fichier « " + to + " » existe déjà"};
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return Failure{system_error_text(errno)};
+    sync_parent_folder(std::filesystem::path{to});
+    return success();
+}
+
 void remove_leftover_temporaries(std::string const& path) {
     std::filesystem::path const target{path};
     std::string const prefix = target.filename().string() + std::string{temporary_suffix};

@@ -23,6 +23,10 @@ Status append_durably(std::string const& path, std::string_view bytes);
 // Removes the file at `path`, if any, and flushes its folder. Failures are ignored.
 void remove_file_durably(std::string const& path);
 
+// Renames the file at `from` to `to` in the same folder (replacing nothing: fails when `to`
+// exists) and flushes the folder.
+Status move_aside(std::string const& from, std::string const& to);
+
 // Removes the temporary files `replace_file_atomically` leaves beside `path` when the process
 // dies before its rename.
 void remove_leftover_temporaries(std::string const& path);

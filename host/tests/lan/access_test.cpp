@@ -293,7 +293,7 @@ public:
         request.body = compact(body);
         request.peer = peer;
         ApiContext context{m_state, m_now, m_no_folder, m_tokens};
-        return answer_api(route, request, context);
+        return answer_api(route, request, read_body(route, request), context);
     }
     void advance(std::uint64_t milliseconds) { m_now += milliseconds; }
 
@@ -318,12 +318,17 @@ TEST(Throttling, WrongInvitationCodesFromAllPeersTogetherAreCapped) {
             peers.post(Route::join, peer(i), Json{{"code", std::to_string(100000 + i)}}).status,
             404);
     }
-    auto const blocked = peers.post(Route::join, peer(99), Json{{"code", "654321"}});
+    auto const blocked = peers.post(Route::join, peer(0), Json{{"code", "654321"}});
     EXPECT_EQ(blocked.status, 429);
     EXPECT_EQ(Json::parse(blocked.body)["erreur"],
               "Trop de codes d'invitation erronés sur le réseau. Réessayez dans 60 secondes.");
-    peers.advance(60'000);
+    // A newcomer holding the right code is never turned away by the others' guessing; a newcomer
+    // guessing gets one try, then waits like the others.
+    EXPECT_EQ(peers.post(Route::join, peer(98), Json{{"code", "123456"}}).status, 200);
     EXPECT_EQ(peers.post(Route::join, peer(99), Json{{"code", "654321"}}).status, 404);
+    EXPECT_EQ(peers.post(Route::join, peer(99), Json{{"code", "654322"}}).status, 429);
+    peers.advance(60'000);
+    EXPECT_EQ(peers.post(Route::join, peer(0), Json{{"code", "654321"}}).status, 404);
 }
 
 TEST(Throttling, ASuccessfulJoinDoesNotClearThePeersCount) {
@@ -349,14 +354,17 @@ TEST(Throttling, FailuresOfOneIdentifierFromAllPeersHaveAnHourlyCeiling) {
     Json const wrong = with(testing::login_body("gestion"), "pin_hash_hex", "00");
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(peers.post(Route::login, peer(i), wrong).status, 401);
-    auto const blocked = peers.post(Route::login, peer(500), testing::login_body("gestion"));
+    // A device that already failed for this identifier waits, even with the right PIN.
+    auto const blocked = peers.post(Route::login, peer(0), testing::login_body("gestion"));
     EXPECT_EQ(blocked.status, 429);
     EXPECT_EQ(Json::parse(blocked.body)["erreur"],
               "Trop de tentatives de connexion pour cet identifiant depuis une heure, tous "
               "appareils confondus. Réessayez dans 60 minutes.");
-    EXPECT_EQ(peers.post(Route::login, peer(500), testing::login_body("operateur")).status, 200);
-    peers.advance(3'600'000);
+    // The person holding the right PIN on a device of their own is never locked out by them.
     EXPECT_EQ(peers.post(Route::login, peer(500), testing::login_body("gestion")).status, 200);
+    EXPECT_EQ(peers.post(Route::login, peer(501), testing::login_body("operateur")).status, 200);
+    peers.advance(3'600'000);
+    EXPECT_EQ(peers.post(Route::login, peer(0), testing::login_body("gestion")).status, 200);
 }
 
 } // namespace

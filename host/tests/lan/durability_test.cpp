@@ -1,11 +1,14 @@
 #include "lan/access_routes.hpp"
 #include "lan/lan_commands.hpp"
+#include "lan/limits.hpp"
 #include "lan/mutations.hpp"
 #include "lan/state_file.hpp"
 #include "lan_test_support.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,8 +37,9 @@ std::string file_text(std::filesystem::path const& path) {
 }
 
 // A server restarted on the same folder, as after a kill: the state file and its journal are all
-// that is left.
-Json restarted_pull(testing::TemporaryFolder const& data, std::uint64_t now_ms) {
+// that is left. With `acknowledge`, the page then acknowledges that answer, as its next pull does.
+Json restarted_pull(testing::TemporaryFolder const& data, std::uint64_t now_ms,
+                    bool acknowledge = false) {
     RuntimeOptions options;
     options.data_folder = data.path().string();
     options.clock = [now_ms] { return now_ms; };
@@ -45,16 +49,47 @@ Json restarted_pull(testing::TemporaryFolder const& data, std::uint64_t now_ms) 
         load_state(context.state, context.data_folder, context.now_ms);
         return 0;
     });
-    return Json::parse(tirer_mutations_wifi(runtime).value());
+    Json const pulled = Json::parse(tirer_mutations_wifi(runtime).value());
+    if (acknowledge) {
+        EXPECT_TRUE(tirer_mutations_wifi(runtime, pulled["revision"].get<std::uint64_t>()).ok());
+    }
+    return pulled;
 }
+
+// A non-empty folder in place of one of the state files makes every write of it fail, as a full
+// disk would, while the other stays writable. The file is put back as it was on release.
+class BlockedFile {
+public:
+    BlockedFile(testing::TemporaryFolder const& data, std::string const& name)
+        : m_path(state_folder(data) / name), m_aside(data.path() / ("aside-" + name)) {
+        if (std::filesystem::exists(m_path))
+            std::filesystem::rename(m_path, m_aside);
+        std::filesystem::create_directories(m_path / "bloque");
+    }
+    ~BlockedFile() { release(); }
+    BlockedFile(BlockedFile const&) = delete;
+    BlockedFile& operator=(BlockedFile const&) = delete;
+    void release() {
+        if (m_released)
+            return;
+        m_released = true;
+        std::filesystem::remove_all(m_path);
+        if (std::filesystem::exists(m_aside))
+            std::filesystem::rename(m_aside, m_path);
+    }
+
+private:
+    std::filesystem::path m_path;
+    std::filesystem::path m_aside;
+    bool m_released = false;
+};
 
 TEST(DurableAcknowledgement, AChangeThatCannotBeWrittenIsRefusedAndLeavesNothing) {
     testing::TemporaryFolder data;
     LoopbackServer server{data.path().string()};
     std::string const token = server.login("gestion");
     std::uint64_t const revision = server.get("/api/wifi/info").json()["revision"];
-    // A folder where the journal goes makes every write of it fail, as a full disk would.
-    std::filesystem::create_directories(state_folder(data) / "wifi_state.json.journal");
+    BlockedFile blocked{data, "wifi_state.json.journal"};
 
     auto const refused = server.post("/api/wifi/mutate", upsert("op-1", "r1"), token);
     EXPECT_EQ(refused.status, 503);
@@ -64,7 +99,7 @@ TEST(DurableAcknowledgement, AChangeThatCannotBeWrittenIsRefusedAndLeavesNothing
     EXPECT_EQ(server.get("/api/wifi/snapshot", token).json()["tables"]["budget_bac"],
               Json::array());
 
-    std::filesystem::remove(state_folder(data) / "wifi_state.json.journal");
+    blocked.release();
     // The retry is a new change, not taken for a repeat of the refused one.
     auto const retried = server.post("/api/wifi/mutate", upsert("op-1", "r1"), token);
     EXPECT_EQ(retried.status, 200);
@@ -81,56 +116,41 @@ TEST(DurableAcknowledgement, AcceptingAChangeAppendsToTheJournalWithoutRewriting
     ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-2", "r2"), token).status, 200);
     EXPECT_EQ(file_text(state_folder(data) / "wifi_state.json"), whole);
     std::string const journal = file_text(state_folder(data) / "wifi_state.json.journal");
-    EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n'), 2);
+    // The login, then the two changes.
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n'), 3);
 
-    // Acknowledged changes survive a kill; once pulled they do not come back.
+    // Acknowledged changes survive a kill; a pull not acknowledged hands them out again; once the
+    // page acknowledges them they do not come back.
     std::uint64_t const now = server.clock().now();
-    Json const pulled = restarted_pull(data, now);
+    EXPECT_EQ(restarted_pull(data, now)["mutations"].size(), 2u);
+    Json const pulled = restarted_pull(data, now, true);
     ASSERT_EQ(pulled["mutations"].size(), 2u);
     EXPECT_EQ(pulled["mutations"][1]["op_uuid"], "op-2");
     EXPECT_EQ(restarted_pull(data, now)["mutations"], Json::array());
     EXPECT_FALSE(std::filesystem::exists(state_folder(data) / "wifi_state.json.journal"));
 }
 
-// A non-empty folder in place of the state file makes every whole-file write fail, as a full disk
-// would, while the journal beside it stays writable. The file is put back as it was on release.
-class BlockedStateFile {
-public:
-    explicit BlockedStateFile(testing::TemporaryFolder const& data)
-        : m_path(state_folder(data) / "wifi_state.json"), m_aside(data.path() / "aside.json") {
-        std::filesystem::rename(m_path, m_aside);
-        std::filesystem::create_directories(m_path / "bloque");
-    }
-    ~BlockedStateFile() { release(); }
-    BlockedStateFile(BlockedStateFile const&) = delete;
-    BlockedStateFile& operator=(BlockedStateFile const&) = delete;
-    void release() {
-        if (!std::filesystem::exists(m_aside))
-            return;
-        std::filesystem::remove_all(m_path);
-        std::filesystem::rename(m_aside, m_path);
-    }
-
-private:
-    std::filesystem::path m_path;
-    std::filesystem::path m_aside;
-};
-
-TEST(DurableAcknowledgement, APullThatCannotBeSavedHandsNothingOverAndKeepsTheChanges) {
+TEST(DurableAcknowledgement, AnAcknowledgementThatCannotBeSavedRemovesNothingUntilSpaceReturns) {
     testing::TemporaryFolder data;
     LoopbackServer server{data.path().string()};
     std::string const token = server.login("gestion");
     ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), token).status, 200);
-
-    BlockedStateFile blocked{data};
-    auto const refused = tirer_mutations_wifi(server.runtime());
-    ASSERT_FALSE(refused.ok()) << "handed over although a restart would hand it over again";
-    EXPECT_EQ(refused.error(), pull_not_saved_message);
-
-    blocked.release();
     Json const pulled = Json::parse(tirer_mutations_wifi(server.runtime()).value());
     ASSERT_EQ(pulled["mutations"].size(), 1u);
-    EXPECT_EQ(pulled["mutations"][0]["op_uuid"], "op-1");
+    std::uint64_t const received = pulled["revision"];
+
+    BlockedFile blocked{data, "wifi_state.json"};
+    for (auto const& refused : {tirer_mutations_wifi(server.runtime(), received),
+                                maj_snapshot_wifi(server.runtime(), "{}", received)}) {
+        ASSERT_FALSE(refused.ok()) << "removed although a restart would hand it out again";
+        EXPECT_EQ(refused.error(), pull_not_saved_message);
+    }
+    EXPECT_EQ(restarted_pull(data, server.clock().now())["mutations"].size(), 1u);
+
+    // Space comes back: the same acknowledgement goes through, without a restart.
+    blocked.release();
+    Json const after = Json::parse(tirer_mutations_wifi(server.runtime(), received).value());
+    EXPECT_EQ(after["mutations"], Json::array());
     EXPECT_EQ(restarted_pull(data, server.clock().now())["mutations"], Json::array());
 }
 
@@ -141,7 +161,7 @@ TEST(DurableAcknowledgement, AClosedSessionIsConfirmedOnlyOnceARestartCannotReop
     std::string const revoked = server.login("operateur");
     std::uint64_t const now = server.clock().now();
 
-    BlockedStateFile blocked{data};
+    BlockedFile blocked{data, "wifi_state.json.journal"};
     auto const logout = server.post("/api/wifi/logout", Json::object(), leaving);
     EXPECT_EQ(logout.status, 503);
     EXPECT_EQ(logout.json(), (Json{{"ok", false}, {"erreur", logout_not_saved_message}}));
@@ -169,6 +189,78 @@ TEST(DurableAcknowledgement, LeftoverTemporaryFilesAreRemovedAtStart) {
     EXPECT_TRUE(std::filesystem::exists(state_folder(data) / "notes.txt"));
 }
 
+// Everything a collaborator's request may carry at the limits is written, wrapped into the journal
+// and then the whole state file, and read back after a restart: the loader accepts whatever the
+// writer accepted.
+TEST(RestartAtTheLimits, WhatWasAcknowledgedAtEachLimitIsReadBack) {
+    testing::TemporaryFolder data;
+    LoopbackServer server{data.path().string()};
+    std::string const token = server.login("gestion");
+    ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-first", "first"), token).status, 200);
+    std::uint64_t const first =
+        Json::parse(tirer_mutations_wifi(server.runtime()).value())["revision"];
+
+    // The whole body nests exactly as deep as a request may: {"record":{"x":[[...]]}}.
+    std::size_t const arrays = limits::max_request_json_depth - 2;
+    std::string const deep_body =
+        R"({"type":"upsert","table":"budget_bac","op_uuid":"op-deep","record":{"id":"deep","x":)" +
+        std::string(arrays, '[') + std::string(arrays, ']') + "}}";
+    auto const deep = testing::http_post(server.port(), "/api/wifi/mutate", deep_body, token);
+    ASSERT_EQ(deep.status, 200) << deep.body;
+    Json large = upsert("op-large", "large");
+    large["record"]["notes"] = std::string(limits::max_record_bytes - 400, 'n');
+    auto const stored_large = server.post("/api/wifi/mutate", large, token);
+    ASSERT_EQ(stored_large.status, 200) << stored_large.body;
+    // The acknowledgement writes the whole state file with both still pending, then logins and
+    // logouts append to its journal.
+    ASSERT_TRUE(tirer_mutations_wifi(server.runtime(), first).ok());
+    std::string const other = server.login("operateur");
+    ASSERT_EQ(server.post("/api/wifi/logout", Json::object(), token).status, 200);
+
+    RuntimeOptions options;
+    options.data_folder = data.path().string();
+    std::uint64_t const now = server.clock().now();
+    options.clock = [now] { return now; };
+    WifiRuntime restarted{std::move(options)};
+    restarted.with_api_context([&](ApiContext& context) {
+        apply_snapshot(context.state, testing::sample_snapshot(now));
+        load_state(context.state, context.data_folder, context.now_ms);
+        EXPECT_EQ(context.state.state_file_warning, "");
+        EXPECT_EQ(context.state.applied_op_uuids,
+                  (std::deque<std::string>{"op-first", "op-deep", "op-large"}));
+        return 0;
+    });
+    Json const pulled = Json::parse(tirer_mutations_wifi(restarted).value());
+    ASSERT_EQ(pulled["mutations"].size(), 2u) << "an acknowledged change was lost";
+    EXPECT_EQ(pulled["mutations"][0]["record"], deep.json()["record"]);
+    EXPECT_EQ(pulled["mutations"][1]["record"], stored_large.json()["record"]);
+    ASSERT_EQ(pulled["sessions"].size(), 1u);
+    EXPECT_EQ(pulled["sessions"][0]["identifiant"], "Operateur");
+}
+
+TEST(Sessions, ALoginAppendsWithoutRewritingTheQueueAndExpiredSessionsArePruned) {
+    testing::TemporaryFolder data;
+    LoopbackServer server{data.path().string()};
+    std::string const token = server.login("gestion");
+    ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), token).status, 200);
+    std::uint64_t const received =
+        Json::parse(tirer_mutations_wifi(server.runtime()).value())["revision"];
+    ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-2", "r2"), token).status, 200);
+    ASSERT_TRUE(tirer_mutations_wifi(server.runtime(), received).ok());
+    std::string const whole = file_text(state_folder(data) / "wifi_state.json");
+    ASSERT_NE(whole.find("op-2"), std::string::npos);
+
+    server.clock().advance(limits::session_lifetime_ms + 1);
+    (void)server.login("operateur");
+    EXPECT_EQ(file_text(state_folder(data) / "wifi_state.json"), whole);
+    std::string const journal = file_text(state_folder(data) / "wifi_state.json.journal");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n'), 1);
+    server.runtime().with_api_context([](ApiContext& context) {
+        EXPECT_EQ(context.state.sessions.size(), 1u) << "a session past its 24 hours was kept";
+        return 0;
+    });
+}
+
 struct JournalCase {
     std::string name;
     std::string journal;
@@ -185,10 +277,10 @@ std::string line(std::string const& op_uuid, std::uint64_t revision) {
 
 TEST_P(JournalReplay, TakesOnlyCompleteLinesTheFileDoesNotCover) {
     WifiState state;
-    merge_journal(state, GetParam().journal, 10);
+    merge_journal(state, GetParam().journal, 10, 1000);
     std::vector<std::string> replayed;
-    for (Json const& mutation : state.pending_mutations)
-        replayed.push_back(mutation["op_uuid"]);
+    for (MutationWifi const& mutation : state.pending_mutations)
+        replayed.push_back(mutation.op_uuid);
     EXPECT_EQ(replayed, GetParam().replayed);
     EXPECT_EQ(state.revision, GetParam().revision);
     EXPECT_EQ(state.applied_op_uuids.size(), replayed.size());

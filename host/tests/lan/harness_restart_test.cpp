@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +72,12 @@ public:
         while ((c = std::fgetc(m_output)) != EOF && c != '\n')
             answer += static_cast<char>(c);
         return Json::parse(answer, nullptr, false);
+    }
+
+    // As a crash or kill -9 would: no end of input, nothing finished.
+    void kill_now() {
+        if (m_spawned)
+            ::kill(m_pid, SIGKILL);
     }
 
     // The command's value parsed as the page parses it.
@@ -148,6 +155,7 @@ TEST(HarnessRestart, PendingChangesSessionsAndOperationIdsSurvive) {
         Json const pulled = harness.value("tirer_mutations_wifi");
         ASSERT_EQ(pulled["mutations"].size(), 1u);
         EXPECT_EQ(pulled["mutations"][0]["op_uuid"], "op-restart");
+        harness.value("tirer_mutations_wifi", {{"revision_recue", pulled["revision"]}});
 
         EXPECT_TRUE(harness.call("revoquer_session_wifi", {{"token", handle}})["ok"].is_null());
         EXPECT_EQ(testing::http_get(port, "/api/wifi/snapshot", token).json()["erreur"],
@@ -160,6 +168,74 @@ TEST(HarnessRestart, PendingChangesSessionsAndOperationIdsSurvive) {
         EXPECT_EQ(pulled["mutations"], Json::array()) << "a pulled change came back";
         EXPECT_EQ(pulled["sessions"], Json::array());
     }
+}
+
+// The owner's page is killed with the host, at any point of a pull: before the answer reached its
+// database, or right after it acknowledged it. Nothing acknowledged to a collaborator is lost, and
+// nothing acknowledged by the page comes back.
+TEST(HarnessRestart, AKillAtAnyPointOfAPullLosesNothing) {
+    testing::TemporaryFolder data;
+    auto const now = static_cast<std::uint64_t>(std::time(nullptr)) * 1000;
+    std::string const snapshot = compact(testing::sample_snapshot(now));
+    std::uint16_t port = free_port();
+    constexpr int changes = 30;
+    std::uint64_t received = 0;
+    {
+        Harness harness{data.path().string()};
+        port = harness
+                   .value("demarrer_serveur_wifi",
+                          {{"port", port}, {"snapshotJson", snapshot}})["port"]
+                   .get<std::uint16_t>();
+        std::string const token =
+            testing::http_post(port, "/api/wifi/login", compact(testing::login_body("gestion")))
+                .json()["token"];
+        for (int i = 0; i < changes; ++i) {
+            Json change = upsert_r1();
+            change["op_uuid"] = "op-" + std::to_string(i);
+            change["record"]["id"] = "r" + std::to_string(i);
+            ASSERT_EQ(testing::http_post(port, "/api/wifi/mutate", compact(change), token).status,
+                      200);
+        }
+        Json const pulled = harness.value("tirer_mutations_wifi");
+        ASSERT_EQ(pulled["mutations"].size(), std::size_t{changes});
+        received = pulled["revision"];
+        harness.kill_now();
+    }
+    {
+        Harness harness{data.path().string()};
+        harness.value("demarrer_serveur_wifi", {{"port", port}, {"snapshotJson", snapshot}});
+        Json const again = harness.value("tirer_mutations_wifi");
+        ASSERT_EQ(again["mutations"].size(), std::size_t{changes}) << "a pulled batch was lost";
+        EXPECT_EQ(again["mutations"][changes - 1]["op_uuid"], "op-" + std::to_string(changes - 1));
+        EXPECT_EQ(again["revision"], received);
+        Json const acknowledged =
+            harness.value("tirer_mutations_wifi", {{"revision_recue", again["revision"]}});
+        EXPECT_EQ(acknowledged["mutations"], Json::array());
+        harness.kill_now();
+    }
+    {
+        Harness harness{data.path().string()};
+        harness.value("demarrer_serveur_wifi", {{"port", port}, {"snapshotJson", snapshot}});
+        EXPECT_EQ(harness.value("tirer_mutations_wifi")["mutations"], Json::array())
+            << "an acknowledged change came back";
+    }
+}
+
+TEST(Harness, RevisionReceivedMustBeAWholeNumber) {
+    testing::TemporaryFolder data;
+    Harness harness{data.path().string()};
+    for (Json const& bad : {Json(-1), Json(1.5), Json("5"), Json(9007199254740992ULL)}) {
+        Json const answer = harness.call("tirer_mutations_wifi", {{"revision_recue", bad}});
+        EXPECT_EQ(answer.value("err", ""),
+                  "Commande tirer_mutations_wifi : argument « revision_recue » invalide (entier "
+                  "positif ou nul attendu)")
+            << bad;
+        EXPECT_TRUE(
+            harness.call("maj_snapshot_wifi", {{"snapshotJson", "{}"}, {"revision_recue", bad}})
+                .contains("err"));
+    }
+    EXPECT_TRUE(harness.call("tirer_mutations_wifi", {{"revision_recue", nullptr}}).contains("ok"));
+    EXPECT_TRUE(harness.call("tirer_mutations_wifi", {{"revision_recue", 0}}).contains("ok"));
 }
 
 TEST(Harness, AnswersEachCommandOnOneLine) {

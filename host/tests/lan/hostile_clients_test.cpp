@@ -167,7 +167,9 @@ TEST(IdleConnections, AThousandHeldOpenLeaveTheServerAnswering) {
     LoopbackServer server;
     std::vector<platform::Socket> idle;
     for (int i = 0; i < 1000; ++i) {
-        auto client = platform::connect_tcp(loopback(server.port()));
+        // From 40 addresses (127.0.0.2 and on), each within its share of the connections.
+        auto client =
+            testing::connect_from(0x7F000002 + static_cast<std::uint32_t>(i / 25), server.port());
         ASSERT_TRUE(client.ok()) << "connection " << i << ": " << client.error();
         ASSERT_TRUE(platform::write_all(client.value(), "G", 1000));
         idle.push_back(std::move(client.value()));

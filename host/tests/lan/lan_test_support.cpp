@@ -8,7 +8,12 @@
 
 #include <brotli/encode.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <array>
+#include <cctype>
 #include <deque>
 #include <random>
 #include <vector>
@@ -27,28 +32,82 @@ TemporaryFolder::~TemporaryFolder() {
     std::filesystem::remove_all(m_path, ignored);
 }
 
-HttpAnswer send_raw(std::uint16_t port, std::string const& raw) {
+namespace {
+
+// The declared body length of an answer's head; nothing when there is none.
+std::optional<std::size_t> declared_length(std::string const& head) {
+    std::string lower;
+    for (char const c : head)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::size_t const at = lower.find("\r\ncontent-length:");
+    if (at == std::string::npos)
+        return std::nullopt;
+    return static_cast<std::size_t>(std::stoull(head.substr(at + 17)));
+}
+
+} // namespace
+
+HttpAnswer read_answer(platform::Socket const& socket, std::string& pending, bool head_only) {
     HttpAnswer answer;
-    auto socket = platform::connect_tcp({0x7F000001, port});
-    if (!socket)
-        return answer;
-    if (!platform::write_all(socket.value(), raw, 10'000))
-        return answer;
-    std::string received;
     std::array<char, 65536> chunk{};
+    std::optional<std::size_t> head_end;
+    std::optional<std::size_t> length;
     while (true) {
-        auto const got = platform::read_some(socket.value(), chunk, 20'000);
+        if (!head_end) {
+            std::size_t const found = pending.find("\r\n\r\n");
+            if (found != std::string::npos) {
+                head_end = found + 4;
+                length = declared_length(pending.substr(0, *head_end));
+                // A 304 carries no body, nor does the answer to HEAD.
+                if (head_only || (!length && pending.compare(9, 3, "304") == 0))
+                    length = 0;
+            }
+        }
+        if (head_end && length && pending.size() >= *head_end + *length)
+            break;
+        auto const got = platform::read_some(socket, chunk, 20'000);
         if (!got || *got == 0)
             break;
-        received.append(chunk.data(), *got);
+        pending.append(chunk.data(), *got);
     }
-    std::size_t const head_end = received.find("\r\n\r\n");
-    if (head_end == std::string::npos || received.size() < 12)
+    if (!head_end || pending.size() < 12)
         return answer;
-    answer.head = received.substr(0, head_end + 4);
-    answer.body = received.substr(head_end + 4);
-    answer.status = std::stoi(received.substr(9, 3));
+    answer.head = pending.substr(0, *head_end);
+    std::size_t const body_end =
+        length ? std::min(pending.size(), *head_end + *length) : pending.size();
+    answer.body = pending.substr(*head_end, body_end - *head_end);
+    answer.status = std::stoi(pending.substr(9, 3));
+    pending.erase(0, body_end);
     return answer;
+}
+
+HttpAnswer send_raw(std::uint16_t port, std::string const& raw) {
+    auto socket = platform::connect_tcp({0x7F000001, port});
+    if (!socket)
+        return {};
+    if (!platform::write_all(socket.value(), raw, 10'000))
+        return {};
+    std::string pending;
+    return read_answer(socket.value(), pending, raw.starts_with("HEAD "));
+}
+
+Result<platform::Socket> connect_from(std::uint32_t source, std::uint16_t port) {
+    int const descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0)
+        return Failure{"socket"};
+    platform::Socket socket{descriptor};
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(source);
+    if (::bind(descriptor, reinterpret_cast<sockaddr const*>(&local), sizeof local) != 0)
+        return Failure{"bind"};
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(port);
+    remote.sin_addr.s_addr = htonl(0x7F000001);
+    if (::connect(descriptor, reinterpret_cast<sockaddr const*>(&remote), sizeof remote) != 0)
+        return Failure{"connect"};
+    return socket;
 }
 
 HttpAnswer http_get(std::uint16_t port, std::string const& target, std::string const& token) {

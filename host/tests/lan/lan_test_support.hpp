@@ -3,6 +3,7 @@
 #include "assets/embedded_assets.hpp"
 #include "lan/json_values.hpp"
 #include "lan/wifi_runtime.hpp"
+#include "platform/socket.hpp"
 
 #include <atomic>
 #include <cstdint>
@@ -46,8 +47,15 @@ struct HttpAnswer {
     Json json() const { return Json::parse(body, nullptr, false); }
 };
 
-// Sends raw bytes to 127.0.0.1:port and reads the answer until the server closes.
+// Sends raw bytes to 127.0.0.1:port and reads one answer (up to its declared length, or until the
+// server closes).
 HttpAnswer send_raw(std::uint16_t port, std::string const& raw);
+// Reads the next answer from a connection; `pending` holds bytes received beyond the previous one.
+HttpAnswer read_answer(platform::Socket const& socket, std::string& pending,
+                       bool head_only = false);
+// A connection to 127.0.0.1:port from another loopback address (127.0.0.2 and so on), as from
+// another device.
+Result<platform::Socket> connect_from(std::uint32_t source, std::uint16_t port);
 HttpAnswer http_get(std::uint16_t port, std::string const& target, std::string const& token = "");
 HttpAnswer http_post(std::uint16_t port, std::string const& target, std::string const& body,
                      std::string const& token = "");

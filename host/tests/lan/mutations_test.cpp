@@ -139,10 +139,11 @@ TEST(Mutation, DeleteOfAnUnknownRecordAddsAMarkerWithoutCreatingTheTable) {
     std::string const token = server.login("gestion");
     auto const answer = server.post(
         "/api/wifi/mutate",
-        Json{{"type", "delete"}, {"table", "inconnue"}, {"op_uuid", "d1"}, {"id", "x"}}, token);
+        Json{{"type", "delete"}, {"table", "epreuves_dossier_bac"}, {"op_uuid", "d1"}, {"id", "x"}},
+        token);
     ASSERT_EQ(answer.status, 200) << answer.body;
     Json const copy = server.get("/api/wifi/snapshot", token).json();
-    EXPECT_FALSE(copy["tables"].contains("inconnue"));
+    EXPECT_FALSE(copy["tables"].contains("epreuves_dossier_bac"));
     ASSERT_EQ(copy["tombstones"].size(), 1u);
     EXPECT_EQ(copy["tombstones"][0]["deleted_by"], "Gestion");
     EXPECT_EQ(copy["tombstones"][0]["id"], "x");
@@ -183,29 +184,56 @@ INSTANTIATE_TEST_SUITE_P(
                     "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire."},
         RefusalCase{"MissingTable", "gestion", R"({"type":"upsert","op_uuid":"o"})", 400,
                     "Paramètres de mutation incomplets (table/op_uuid)."},
-        RefusalCase{"OpUuidNotAText", "gestion", R"({"type":"upsert","table":"t","op_uuid":5})",
-                    400, "Paramètres de mutation incomplets (table/op_uuid)."},
-        RefusalCase{"NoRecord", "gestion", R"({"type":"upsert","table":"t","op_uuid":"o"})", 400,
+        RefusalCase{"OpUuidNotAText", "gestion",
+                    R"({"type":"upsert","table":"budget_bac","op_uuid":5})", 400,
+                    "Paramètres de mutation incomplets (table/op_uuid)."},
+        RefusalCase{"NoRecord", "gestion",
+                    R"({"type":"upsert","table":"budget_bac","op_uuid":"o"})", 400,
                     "Enregistrement manquant."},
         RefusalCase{"RecordWithoutId", "gestion",
-                    R"({"type":"upsert","table":"t","op_uuid":"o","record":{"id":""}})", 400,
-                    "Identifiant d'enregistrement manquant."},
-        RefusalCase{"DeleteWithoutId", "gestion", R"({"type":"delete","table":"t","op_uuid":"o"})",
-                    400, "Identifiant à supprimer manquant."},
-        RefusalCase{"UnknownType", "gestion", R"({"type":"patch","table":"t","op_uuid":"o"})", 400,
+                    R"({"type":"upsert","table":"budget_bac","op_uuid":"o","record":{"id":""}})",
+                    400, "Identifiant d'enregistrement manquant."},
+        RefusalCase{"DeleteWithoutId", "gestion",
+                    R"({"type":"delete","table":"budget_bac","op_uuid":"o"})", 400,
+                    "Identifiant à supprimer manquant."},
+        RefusalCase{"UnknownType", "gestion",
+                    R"({"type":"patch","table":"budget_bac","op_uuid":"o"})", 400,
                     "Type de mutation inconnu."},
         RefusalCase{"BaseVersionBeyondThePage", "gestion",
-                    R"({"type":"upsert","table":"t","op_uuid":"o","record":{"id":"r"},)"
+                    R"({"type":"upsert","table":"budget_bac","op_uuid":"o","record":{"id":"r"},)"
                     R"("base_version":18446744073709551615})",
-                    400, "Numéro de version hors limites (au plus 9007199254740991)."},
+                    400,
+                    "Numéro de version de départ invalide : un entier positif ou nul est attendu."},
         RefusalCase{"BaseVersionJustBeyondThePage", "gestion",
-                    R"({"type":"upsert","table":"t","op_uuid":"o","record":{"id":"r"},)"
+                    R"({"type":"upsert","table":"budget_bac","op_uuid":"o","record":{"id":"r"},)"
                     R"("base_version":9007199254740992})",
-                    400, "Numéro de version hors limites (au plus 9007199254740991)."},
-        RefusalCase{"DeeplyNestedBody", "gestion",
-                    R"({"type":"upsert","table":"t","op_uuid":"o","record":{"id":"r","x":)" +
-                        std::string(300, '[') + std::string(300, ']') + "}}",
-                    400, "Paramètres de mutation incomplets (table/op_uuid)."}),
+                    400,
+                    "Numéro de version de départ invalide : un entier positif ou nul est attendu."},
+        RefusalCase{"BaseVersionAsText", "gestion",
+                    R"({"type":"upsert","table":"budget_bac","op_uuid":"o","record":{"id":"r"},)"
+                    R"("base_version":"5"})",
+                    400,
+                    "Numéro de version de départ invalide : un entier positif ou nul est attendu."},
+        RefusalCase{"TableOutsideTheModules", "gestion",
+                    R"({"type":"upsert","table":"comptes","op_uuid":"o","record":{"id":"r"}})", 400,
+                    "Table inconnue : seules les tables des cinq modules peuvent être modifiées."},
+        RefusalCase{
+            "RecordTooLarge", "gestion",
+            R"({"type":"upsert","table":"budget_bac","op_uuid":"o","record":{"id":"r","notes":")" +
+                std::string(300'000, 'x') + "\"}}",
+            413, "Fiche trop volumineuse : 256 Kio au plus une fois enregistrée."},
+        // Deeper than requests may nest, though the state file could still hold it: whatever a
+        // request stores must stay readable once wrapped into the state file.
+        RefusalCase{
+            "NestedJustBeyondTheRequestLimit", "gestion",
+            R"({"type":"upsert","table":"budget_bac","op_uuid":"o","record":{"id":"r","x":)" +
+                std::string(250, '[') + std::string(250, ']') + "}}",
+            400, "Paramètres de mutation incomplets (table/op_uuid)."},
+        RefusalCase{
+            "DeeplyNestedBody", "gestion",
+            R"({"type":"upsert","table":"budget_bac","op_uuid":"o","record":{"id":"r","x":)" +
+                std::string(300, '[') + std::string(300, ']') + "}}",
+            400, "Paramètres de mutation incomplets (table/op_uuid)."}),
     [](auto const& info) { return info.param.name; });
 
 TEST(Mutation, OperatorMayUpsertAndTheSameOperationIsAppliedOnce) {
@@ -234,7 +262,7 @@ TEST(Mutation, RemembersTheLastThousandOperationIds) {
     EXPECT_EQ(first.json()["record"]["version_enregistrement"], 2);
 }
 
-TEST(Pull, SecondPullInARowIsEmpty) {
+TEST(Pull, HandsOutEverythingAgainUntilThePageAcknowledgesTheRevisionItStored) {
     LoopbackServer server;
     ASSERT_EQ(server.post("/api/wifi/rejoindre", Json{{"code", "123456"}}).status, 200);
     std::string const token = server.login("gestion");
@@ -243,12 +271,60 @@ TEST(Pull, SecondPullInARowIsEmpty) {
     EXPECT_EQ(first["mutations"].size(), 1u);
     EXPECT_TRUE(first["invitations_maj"].is_array());
     EXPECT_TRUE(first["comptes_maj"].is_null());
-    Json const second = Json::parse(tirer_mutations_wifi(server.runtime()).value());
-    EXPECT_EQ(second["mutations"], Json::array());
-    EXPECT_TRUE(second["comptes_maj"].is_null());
-    EXPECT_TRUE(second["invitations_maj"].is_null());
-    EXPECT_EQ(second["revision"], first["revision"]);
-    EXPECT_EQ(second["sessions"].size(), 1u);
+
+    // The answer never reached the page's database (page restarted): everything again.
+    Json const again = Json::parse(tirer_mutations_wifi(server.runtime()).value());
+    EXPECT_EQ(again["mutations"], first["mutations"]);
+    EXPECT_EQ(again["invitations_maj"], first["invitations_maj"]);
+
+    // A change accepted after the stored answer stays pending after the acknowledgement.
+    ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-2", "r2"), token).status, 200);
+    Json const next =
+        Json::parse(tirer_mutations_wifi(server.runtime(), first["revision"]).value());
+    ASSERT_EQ(next["mutations"].size(), 1u);
+    EXPECT_EQ(next["mutations"][0]["op_uuid"], "op-2");
+    EXPECT_TRUE(next["invitations_maj"].is_null());
+    EXPECT_TRUE(next["comptes_maj"].is_null());
+
+    // A revision beyond every answer given removes nothing that was never handed out.
+    ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-3", "r3"), token).status, 200);
+    Json const bogus = Json::parse(tirer_mutations_wifi(server.runtime(), 1'000'000).value());
+    ASSERT_EQ(bogus["mutations"].size(), 1u);
+    EXPECT_EQ(bogus["mutations"][0]["op_uuid"], "op-3");
+    EXPECT_EQ(bogus["sessions"].size(), 1u);
+}
+
+TEST(Pull, AccountChangesStayDirtyWhenTheServerChangedThemAfterTheStoredAnswer) {
+    LoopbackServer server;
+    ASSERT_EQ(server.post("/api/wifi/rejoindre", Json{{"code", "123456"}}).status, 200);
+    Json const first = Json::parse(tirer_mutations_wifi(server.runtime()).value());
+    ASSERT_TRUE(first["invitations_maj"].is_array());
+    // Another join changes the invitations again before the page acknowledges the first answer.
+    ASSERT_EQ(server.post("/api/wifi/rejoindre", Json{{"code", "123456"}}).status, 200);
+    Json const second =
+        Json::parse(tirer_mutations_wifi(server.runtime(), first["revision"]).value());
+    EXPECT_TRUE(second["invitations_maj"].is_array()) << "a newer change was dropped";
+    // Published back with that answer acknowledged: the snapshot's invitations are taken again.
+    ASSERT_TRUE(maj_snapshot_wifi(server.runtime(), R"({"invitations":[]})",
+                                  second["revision"].get<std::uint64_t>())
+                    .ok());
+    Json const third = Json::parse(tirer_mutations_wifi(server.runtime()).value());
+    EXPECT_TRUE(third["invitations_maj"].is_null());
+}
+
+TEST(Pull, APublishedSnapshotAcknowledgesAndNoLongerReplaysWhatThePageStored) {
+    LoopbackServer server;
+    std::string const token = server.login("gestion");
+    ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), token).status, 200);
+    Json const pulled = Json::parse(tirer_mutations_wifi(server.runtime()).value());
+    // The page applied op-1, then deleted r1 itself before publishing.
+    ASSERT_TRUE(maj_snapshot_wifi(server.runtime(), R"({"tables":{"budget_bac":[]}})",
+                                  pulled["revision"].get<std::uint64_t>())
+                    .ok());
+    EXPECT_EQ(server.get("/api/wifi/snapshot", token).json()["tables"]["budget_bac"],
+              Json::array());
+    EXPECT_EQ(Json::parse(tirer_mutations_wifi(server.runtime()).value())["mutations"],
+              Json::array());
 }
 
 TEST(Concurrency, EveryAcceptedChangeIsPulledOnceInAcceptanceOrder) {

@@ -129,7 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
         FramingCase{"TransferEncodingAndLength",
                     "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n",
                     RequestReader::Step::refuse},
-        FramingCase{"OneLength", "Content-Length: 3\r\n", RequestReader::Step::complete}),
+        FramingCase{"OneLength", "Content-Length: 3\r\n", RequestReader::Step::complete},
+        // RFC 9112, section 5.1: no white space between a field name and its colon.
+        FramingCase{"SpaceBeforeTheColon", "Content-Length: 3\r\nTransfer-Encoding : chunked\r\n",
+                    RequestReader::Step::refuse},
+        FramingCase{"TabBeforeTheColon", "Content-Length\t: 3\r\n", RequestReader::Step::refuse},
+        // Section 5.2: a folded line (obs-fold) is refused, not joined or ignored.
+        FramingCase{"FoldedLine", "Content-Length: 3\r\nX-Note: a\r\n b\r\n",
+                    RequestReader::Step::refuse},
+        FramingCase{"FoldedWithATab", "Content-Length: 3\r\nX-Note: a\r\n\tb\r\n",
+                    RequestReader::Step::refuse}),
     [](auto const& info) { return info.param.name; });
 
 TEST(RequestReader, CutsTheBodyToTheDeclaredLength) {
@@ -206,7 +215,9 @@ TEST(Response, StatusLineCarriesTheStandardReasonPhraseOrNone) {
         {403, "HTTP/1.1 403 Forbidden\r\n"},
         {404, "HTTP/1.1 404 Not Found\r\n"},
         {405, "HTTP/1.1 405 Method Not Allowed\r\n"},
+        {304, "HTTP/1.1 304 Not Modified\r\n"},
         {409, "HTTP/1.1 409 Conflict\r\n"},
+        {413, "HTTP/1.1 413 Content Too Large\r\n"},
         {429, "HTTP/1.1 429 Too Many Requests\r\n"},
         {500, "HTTP/1.1 500 Internal Server Error\r\n"},
         {503, "HTTP/1.1 503 Service Unavailable\r\n"},
@@ -217,6 +228,60 @@ TEST(Response, StatusLineCarriesTheStandardReasonPhraseOrNone) {
     for (auto const& [status, line] : cases)
         EXPECT_TRUE(response_head(text_response(status, plain_type, "")).starts_with(line))
             << status;
+}
+
+struct PersistenceCase {
+    std::string name;
+    std::string request_line_and_headers;
+    bool close;
+};
+
+class ConnectionHeader : public ::testing::TestWithParam<PersistenceCase> {};
+
+// RFC 9112, section 9.3: HTTP/1.1 persists unless "close" is asked; HTTP/1.0 closes unless
+// "keep-alive" is asked.
+TEST_P(ConnectionHeader, DecidesWhetherTheConnectionCloses) {
+    auto request = read_request(GetParam().request_line_and_headers + "\r\n");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->close_requested, GetParam().close);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConnectionHeader,
+    ::testing::Values(
+        PersistenceCase{"Http11", "GET / HTTP/1.1\r\n", false},
+        PersistenceCase{"Http11Close", "GET / HTTP/1.1\r\nConnection: close\r\n", true},
+        PersistenceCase{"Http11CloseInAList", "GET / HTTP/1.1\r\nConnection: TE, Close\r\n", true},
+        PersistenceCase{"Http10", "GET / HTTP/1.0\r\n", true},
+        PersistenceCase{"Http10KeepAlive", "GET / HTTP/1.0\r\nConnection: Keep-Alive\r\n", false},
+        PersistenceCase{"BodyBeyondTheLimit", "POST / HTTP/1.1\r\nContent-Length: 4194305\r\n",
+                        true}),
+    [](auto const& info) { return info.param.name; });
+
+TEST(RequestReader, KeepsTheBytesOfTheNextRequest) {
+    RequestReader reader;
+    ASSERT_EQ(reader.feed("POST /a HTTP/1.1\r\nContent-Length: 2\r\n\r\nokGET /b HTTP/1.1\r\n"),
+              RequestReader::Step::complete);
+    EXPECT_EQ(reader.take_request().body, "ok");
+    EXPECT_EQ(reader.take_leftover(), "GET /b HTTP/1.1\r\n");
+}
+
+struct EncodingCase {
+    std::string value;
+    bool gzip;
+};
+
+TEST(RequestHead, AcceptEncodingAllowsGzipUnlessWeightedZero) {
+    EncodingCase const cases[] = {
+        {"gzip, deflate", true}, {"deflate, br", false},   {"GZIP", true},
+        {"gzip;q=0", false},     {"gzip; q=0.000", false}, {"br;q=1, gzip;q=0.5", true},
+        {"x-gzip", false},
+    };
+    for (auto const& [value, gzip] : cases) {
+        auto request = read_request("GET / HTTP/1.1\r\nAccept-Encoding: " + value + "\r\n\r\n");
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->accepts_gzip, gzip) << value;
+    }
 }
 
 } // namespace

@@ -182,7 +182,7 @@ TEST_P(ServerAnswers, FollowTheRouteTable) {
     EXPECT_EQ(answer.status, GetParam().status) << answer.head << answer.body;
     EXPECT_NE(answer.head.find("\r\nContent-Type: " + GetParam().type + "\r\n"), std::string::npos)
         << answer.head;
-    EXPECT_NE(answer.head.find("\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n"),
+    EXPECT_NE(answer.head.find("\r\nCache-Control: no-store\r\nConnection: keep-alive\r\n\r\n"),
               std::string::npos);
     if (GetParam().body != "*") {
         EXPECT_EQ(answer.body, GetParam().body);

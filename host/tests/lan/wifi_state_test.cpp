@@ -122,10 +122,11 @@ TEST(WifiSnapshot, DirtyInvitationsAreNotOverwritten) {
 TEST(WifiSnapshot, PendingChangesAreReplayedIntoAMissingTable) {
     WifiState state;
     Json const record{{"id", "r1"}, {"montant", 12}};
-    state.pending_mutations.push_back(
-        Json{{"op_uuid", "o1"}, {"type", "upsert"}, {"table", "budget_bac"}, {"record", record}});
-    state.pending_mutations.push_back(
-        Json{{"op_uuid", "o2"}, {"type", "delete"}, {"table", "revisions"}, {"id", "x"}});
+    state.pending_mutations.push_back(*mutation_from_stored(
+        Json{{"op_uuid", "o1"}, {"type", "upsert"}, {"table", "budget_bac"}, {"record", record}},
+        2));
+    state.pending_mutations.push_back(*mutation_from_stored(
+        Json{{"op_uuid", "o2"}, {"type", "delete"}, {"table", "revisions"}, {"id", "x"}}, 3));
     apply_snapshot(state, Json{{"tables", {{"revisions", {{{"id", "x"}}, {{"id", "y"}}}}}}});
     EXPECT_EQ(state.tables["budget_bac"], Json::array({record}));
     EXPECT_EQ(state.tables["revisions"], Json::array({{{"id", "y"}}}));
@@ -214,7 +215,7 @@ TEST(StateFile, ReloadWhileRunningKeepsClosedSessionsClosedAndKnownTokens) {
 TEST(StateFile, NeverHoldsAUsableToken) {
     WifiState state;
     state.sessions = {session_of("c1", 1000)};
-    std::string const text = compact(state_document(state));
+    std::string const text = compact(state_document(state, 1000));
     EXPECT_EQ(text.find(std::string(64, 'a')), std::string::npos);
     EXPECT_NE(text.find(sha256_hex(std::string(64, 'a'))), std::string::npos);
 }
@@ -225,12 +226,13 @@ TEST(StateFile, RoundTripRestoresPendingChangesOnTheTables) {
     WifiState before;
     before.revision = 12;
     before.applied_op_uuids = {"o1"};
-    before.pending_mutations.push_back(Json{{"op_uuid", "o1"},
-                                            {"type", "upsert"},
-                                            {"table", "budget_bac"},
-                                            {"record", {{"id", "r1"}}},
-                                            {"utilisateur", "gestion"}});
-    ASSERT_TRUE(save_state(before, data).ok());
+    before.pending_mutations.push_back(*mutation_from_stored(Json{{"op_uuid", "o1"},
+                                                                  {"type", "upsert"},
+                                                                  {"table", "budget_bac"},
+                                                                  {"record", {{"id", "r1"}}},
+                                                                  {"utilisateur", "gestion"}},
+                                                             11));
+    ASSERT_TRUE(save_state(before, data, 1000).ok());
     std::ifstream file{folder.path() / "DORVEN" / "com.dorven.app" / "wifi_state.json"};
     ASSERT_TRUE(file);
 
@@ -238,15 +240,17 @@ TEST(StateFile, RoundTripRestoresPendingChangesOnTheTables) {
     apply_snapshot(after, Json{{"tables", {{"budget_bac", Json::array()}}}});
     load_state(after, data, 1000);
     EXPECT_EQ(after.revision, 12u);
-    EXPECT_EQ(after.pending_mutations, before.pending_mutations);
+    ASSERT_EQ(after.pending_mutations.size(), 1u);
+    EXPECT_EQ(stored_json(after.pending_mutations[0]), stored_json(before.pending_mutations[0]));
+    EXPECT_EQ(after.pending_mutations[0].revision, 11u);
     EXPECT_EQ(after.tables["budget_bac"], Json::array({{{"id", "r1"}}}));
 }
 
 TEST(StateFile, IsReadableByItsOwnerOnlyAndLeavesNoTemporaryFile) {
     testing::TemporaryFolder folder;
     WifiState state;
-    ASSERT_TRUE(save_state(state, folder.path().string()).ok());
-    ASSERT_TRUE(save_state(state, folder.path().string()).ok());
+    ASSERT_TRUE(save_state(state, folder.path().string(), 1000).ok());
+    ASSERT_TRUE(save_state(state, folder.path().string(), 1000).ok());
     std::filesystem::path const saved = folder.path() / "DORVEN" / "com.dorven.app";
     struct stat status {};
     ASSERT_EQ(::stat((saved / "wifi_state.json").c_str(), &status), 0);
@@ -257,14 +261,27 @@ TEST(StateFile, IsReadableByItsOwnerOnlyAndLeavesNoTemporaryFile) {
     EXPECT_EQ(names, std::vector<std::string>{"wifi_state.json"});
 }
 
-TEST(StateFile, MalformedFileChangesNothing) {
+TEST(StateFile, AnUnreadableFileIsKeptAsideUnderADatedNameAndReported) {
     testing::TemporaryFolder folder;
-    std::filesystem::create_directories(folder.path() / "DORVEN" / "com.dorven.app");
-    std::ofstream{folder.path() / "DORVEN" / "com.dorven.app" / "wifi_state.json"} << "{oops";
+    std::filesystem::path const saved = folder.path() / "DORVEN" / "com.dorven.app";
+    std::filesystem::create_directories(saved);
+    std::ofstream{saved / "wifi_state.json"} << "{oops";
     WifiState state;
-    load_state(state, folder.path().string(), 1000);
+    load_state(state, folder.path().string(), 1'709'210'096'789); // 2024-02-29T12:34:56.789Z
     EXPECT_EQ(state.revision, 1u);
     EXPECT_TRUE(state.sessions.empty());
+    std::filesystem::path const aside = saved / "wifi_state.json.illisible-20240229T123456Z";
+    ASSERT_TRUE(std::filesystem::exists(aside));
+    EXPECT_FALSE(std::filesystem::exists(saved / "wifi_state.json"));
+    EXPECT_NE(state.state_file_warning.find(aside.string()), std::string::npos);
+    EXPECT_EQ(status_json(state, false, 0)["avertissement"], state.state_file_warning);
+
+    // The next save writes a new file and leaves the one kept aside as it was.
+    ASSERT_TRUE(save_state(state, folder.path().string(), 1000).ok());
+    std::ifstream kept{aside};
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "{oops");
 }
 
 } // namespace
