@@ -297,6 +297,15 @@ describe('la session du collaborateur dans le temps', () => {
     }
   });
 
+  it("« Déconnexion » prévient l'appareil maître, oublie le jeton et le dit sur l'écran de connexion", async () => {
+    const { session, serveur, stockageSession } = await sessionConnectee();
+    await session.deconnecter();
+    expect(serveur.etat.deconnexions).toBe(1);
+    expect(session.lireEtat().jeton).toBeNull();
+    expect(session.lireEtat().message).toBe("Vous avez été déconnecté de l'équipe.");
+    expect(stockageSession.getItem('dorven-wifi-secondary-token')).toBeNull();
+  });
+
   it('une saisie repousse la fin ; une page cachée 5 minutes ferme la session à son retour', async () => {
     const { session, avancer } = await sessionConnectee();
     session.activite(avancer(DELAI_INACTIVITE_MS - 1000));
