@@ -131,8 +131,10 @@ TEST(HarnessRestart, PendingChangesSessionsAndOperationIdsSurvive) {
     // The state file and the journal of changes accepted since it was last written whole.
     std::stringstream stored;
     for (char const* name : {"wifi_state.json", "wifi_state.json.journal"}) {
+        // A login only appends to the journal: the whole file may not exist yet.
         std::ifstream file{data.path() / "DORVEN" / "com.dorven.test" / name};
-        stored << file.rdbuf();
+        if (file)
+            stored << file.rdbuf();
     }
     EXPECT_EQ(stored.str().find(token), std::string::npos) << "the bearer token is on disk";
     EXPECT_NE(stored.str().find("op-restart"), std::string::npos);

@@ -182,8 +182,11 @@ TEST_P(ServerAnswers, FollowTheRouteTable) {
     EXPECT_EQ(answer.status, GetParam().status) << answer.head << answer.body;
     EXPECT_NE(answer.head.find("\r\nContent-Type: " + GetParam().type + "\r\n"), std::string::npos)
         << answer.head;
-    EXPECT_NE(answer.head.find("\r\nCache-Control: no-store\r\nConnection: keep-alive\r\n\r\n"),
-              std::string::npos);
+    // A refused head leaves the connection's framing unsure: it closes after the 400.
+    std::string const connection = GetParam().status == 400 ? "close" : "keep-alive";
+    EXPECT_NE(
+        answer.head.find("\r\nCache-Control: no-store\r\nConnection: " + connection + "\r\n\r\n"),
+        std::string::npos);
     if (GetParam().body != "*") {
         EXPECT_EQ(answer.body, GetParam().body);
     }
