@@ -198,6 +198,6 @@ test.describe('sur un téléphone', () => {
     await expect(page.getByRole('button', { name: 'Rétablir par défaut (40 dp / 2 dp)' })).toBeVisible();
     await expect(
       page.getByRole('navigation', { name: 'Sections des paramètres' }).getByRole('button'),
-    ).toHaveText(['Identité', 'Visuels A4', 'Orientation', 'Affichage']);
+    ).toHaveText(['Identité', 'Visuels A4', 'Orientation', 'Affichage', 'Rappels']);
   });
 });

@@ -328,7 +328,11 @@ TEST(Pull, APublishedSnapshotAcknowledgesAndNoLongerReplaysWhatThePageStored) {
 }
 
 TEST(Concurrency, EveryAcceptedChangeIsPulledOnceInAcceptanceOrder) {
-    LoopbackServer server;
+    // Twenty writers share 127.0.0.1, and a connection a writer has closed may still count until
+    // its thread notices: the per-address share is not what this test is about.
+    limits::ConnectionLimits limits;
+    limits.max_connections_per_address = limits.max_connections;
+    LoopbackServer server{std::nullopt, "/nonexistent-dorven-dist", limits};
     std::string const token = server.login("gestion");
     constexpr int threads = 20;
     constexpr int per_thread = 200;
