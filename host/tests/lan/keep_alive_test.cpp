@@ -54,6 +54,11 @@ TEST(PersistentConnections, ServeRequestsOneAfterTheOtherUntilTheClientAsksToClo
     EXPECT_EQ(last.status, 200);
     EXPECT_NE(last.head.find("\r\nConnection: close\r\n"), std::string::npos);
     EXPECT_TRUE(closed_by_server(client));
+    // The connection's thread counts itself out just after closing the socket.
+    auto const deadline = std::chrono::steady_clock::now() + 3s;
+    while (server.runtime().server().open_connections() != 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
     EXPECT_EQ(server.runtime().server().open_connections(), 0u);
 }
 
