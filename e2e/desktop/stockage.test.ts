@@ -29,6 +29,21 @@ const LIRE = `
     lecture.onerror = () => fin({ locale, base: 'erreur ' + lecture.error });
   };`;
 
+// Answers once the fonts are loaded and the document has not changed for a second: the screen is settled
+// and would draw no further frame by itself.
+const ATTENDRE_ECRAN_IMMOBILE = `
+  const [fin] = arguments;
+  document.fonts.ready.then(() => {
+    let minuterie = 0;
+    const relancer = () => {
+      clearTimeout(minuterie);
+      minuterie = setTimeout(() => { observateur.disconnect(); fin('immobile'); }, 1000);
+    };
+    const observateur = new MutationObserver(relancer);
+    observateur.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+    relancer();
+  });`;
+
 describe("le stockage de l'application de bureau", () => {
   let application: ApplicationBureau;
 
@@ -54,13 +69,15 @@ describe("le stockage de l'application de bureau", () => {
     }
   }, 240_000);
 
-  it('se laisse capturer par WebDriver au lancement suivant, avec le même dossier personnel', async () => {
+  it("se laisse capturer par WebDriver une fois l'écran immobile, à chaque lancement", async () => {
     // A driver and a home folder of its own: the session left by another test cannot stand in the way.
     const propre = await ApplicationBureau.demarrer();
     try {
       for (const lancement of ['premier', 'second']) {
         const session = await propre.lancer();
         try {
+          // The capture that used to hang: taken once nothing moves any more on the screen.
+          expect(await session.executerAsync<string>(ATTENDRE_ECRAN_IMMOBILE), lancement).toBe('immobile');
           const png = await session.capture();
           expect(png.subarray(1, 4).toString('latin1'), lancement).toBe('PNG');
           expect(png.length, lancement).toBeGreaterThan(1000);

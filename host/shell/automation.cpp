@@ -52,6 +52,28 @@ constexpr char const* first_render_script = R"JS((() => {
   observateur.observe(document, { childList: true, subtree: true });
 })();)JS";
 
+// WebKit's CPU drawing path answers a WebDriver screenshot only once a new frame has been painted,
+// and an idle page paints none, so a capture taken once the screen has settled never came back (the
+// first launch got away with it while fonts and images were still being drawn). One pixel in a
+// corner that changes ten times a second keeps a frame coming; nothing of the page is moved or
+// covered.
+constexpr char const* frame_heartbeat_style = R"CSS(
+@keyframes dorven-battement-automatisation {
+  from { background-color: rgba(0, 0, 0, 0); }
+  to { background-color: rgba(0, 0, 0, 0.004); }
+}
+html::after {
+  content: '';
+  position: fixed;
+  right: 0;
+  bottom: 0;
+  width: 1px;
+  height: 1px;
+  pointer-events: none;
+  animation: dorven-battement-automatisation 0.2s steps(2) infinite;
+}
+)CSS";
+
 void add_script(WebKitUserContentManager* content, char const* source,
                 WebKitUserContentInjectedFrames frames) {
     WebKitUserScript* script = webkit_user_script_new(
@@ -71,6 +93,11 @@ void attach_automation(commands::ApplicationContext const&, WebKitWebContext* we
     auto* content = webkit_web_view_get_user_content_manager(window.view);
     add_script(content, print_recorder_script, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
     add_script(content, first_render_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
+    WebKitUserStyleSheet* heartbeat =
+        webkit_user_style_sheet_new(frame_heartbeat_style, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(content, heartbeat);
+    webkit_user_style_sheet_unref(heartbeat);
 }
 
 #else

@@ -19,7 +19,8 @@ inline constexpr bool automation_enabled = false;
 // new one, closing it destroys the window, and printing is recorded instead of opening the print
 // dialog (which would block the page): each call of print(), in the page or in one of its frames,
 // adds one to `window.__DORVEN_PRINTS__` of the top window. `window.__DORVEN_PREMIER_RENDU__` marks
-// the page's first render for the start-up bench.
+// the page's first render for the start-up bench. A one-pixel heartbeat keeps frames coming, so a
+// screenshot of a settled page is answered.
 void attach_automation(commands::ApplicationContext const& context, WebKitWebContext* web_context,
                        MainWindow const& window);
 
