@@ -147,3 +147,46 @@ test("un compte révoqué ne déverrouille pas l'appareil", async ({ page }) => 
   await expect(page.getByRole('alert')).toHaveText('Ce compte a été révoqué par le Propriétaire.');
   await expect(page.getByTestId('ecran-connexion')).toBeVisible();
 });
+
+test("ce que l'on tape pendant la lecture des comptes n'est pas remplacé par le compte proposé", async ({
+  page,
+}) => {
+  await entrerDansApplication(page);
+  await ajouterCompte(page, {
+    identifiant: 'ancien',
+    nomComplet: 'Ancien Tuteur',
+    role: 'gestionnaire',
+    pin: '111111',
+    actif: false,
+  });
+  // Another connection holds the accounts: the lock screen's read waits until it lets go.
+  await page.evaluate(
+    () =>
+      new Promise<void>((pret) => {
+        const ouverture = indexedDB.open('dorven_com_dorven_preparation_bac');
+        ouverture.onsuccess = () => {
+          const db = ouverture.result;
+          const transaction = db.transaction(['comptes'], 'readwrite');
+          const comptes = transaction.objectStore('comptes');
+          let libere = false;
+          Object.assign(window, { __libererComptes: () => (libere = true) });
+          const tenir = () => {
+            if (!libere) comptes.count().onsuccess = tenir;
+          };
+          tenir();
+          transaction.oncomplete = () => db.close();
+          pret();
+        };
+      }),
+  );
+  await verrouiller(page);
+  await expect(page.getByTestId('bouton-deverrouiller')).toBeDisabled();
+  const identifiant = page.getByTestId('login-identifiant');
+  await identifiant.fill('ANCIEN');
+  await page.getByTestId('login-pin').fill('111111');
+  await page.evaluate(() => (window as unknown as { __libererComptes(): void }).__libererComptes());
+  await expect(page.getByTestId('bouton-deverrouiller')).toBeEnabled();
+  await expect(identifiant).toHaveValue('ANCIEN');
+  await page.getByTestId('bouton-deverrouiller').click();
+  await expect(page.getByRole('alert')).toHaveText('Ce compte a été révoqué par le Propriétaire.');
+});

@@ -42,7 +42,8 @@ export function EcranVerrouillage({ raison, comptesLus = null, onDeverrouille }:
       (lus) => {
         if (!actif) return;
         setComptes(lus);
-        setIdentifiant(identifiantPreselectionne(lus, lireDernierCompte()));
+        // What the user began to type while the accounts were being read is theirs: it is kept.
+        setIdentifiant((saisi) => saisi || identifiantPreselectionne(lus, lireDernierCompte()));
       },
       (echec: unknown) => {
         if (!actif) return;
