@@ -42,6 +42,10 @@ async function remplir(page, n) {
           'Philosophie',
           'Français',
           'Histoire-Géographie',
+          'Œuvres',
+          'éthique',
+          'Économie',
+          'Sciences économiques et sociales',
         ];
         const chapitres = [
           'Intégrales',
@@ -74,7 +78,7 @@ async function remplir(page, n) {
               est_exemple: false,
               est_formation: false,
               code_matiere: `MAT-2026-${String(i).padStart(5, '0')}`,
-              matiere_serie: `${matieres[i % matieres.length]} — niveau ${i % 4}`,
+              matiere_serie: `${matieres[i % matieres.length]} ${(i * 7919) % 1000}`,
               serie_bac: 'Terminale D (Sciences Nat.)',
               coefficient: 1 + (i % 7),
               chapitre_cle: `${chapitres[(i * 5) % chapitres.length]} et exercices types n° ${i % 97}`,
@@ -173,6 +177,9 @@ try {
     const trisTexte = [];
     const trisTexteDistinct = [];
     const trisNombre = [];
+    const trisMatiere = [];
+    const saisiesTemoin = [];
+    const clicsTemoin = [];
     const lectures = [];
     const ligne = 'table.dorven-table tbody tr[data-ligne]';
     const laterale = page.getByRole('navigation', { name: 'Navigation latérale' });
@@ -201,10 +208,36 @@ try {
       }
       await champ.fill('');
 
+      // References in the same page, with the list on screen: a keystroke into an input nobody listens to, and
+      // a click on a button that does nothing. The goals are ratios to these.
+      await page.evaluate(() => {
+        if (document.getElementById('banc-temoin')) return;
+        const temoin = document.createElement('input');
+        temoin.id = 'banc-temoin';
+        const bouton = document.createElement('button');
+        bouton.id = 'banc-bouton-temoin';
+        bouton.textContent = 'témoin';
+        for (const element of [temoin, bouton]) {
+          element.style.cssText = 'position:fixed;right:0;bottom:0;z-index:99999';
+          document.body.append(element);
+        }
+        bouton.style.bottom = '40px';
+      });
+      await page.locator('#banc-temoin').focus();
+      for (const lettre of 'abc') {
+        await armer(page, 'keydown', null);
+        await page.keyboard.press(lettre);
+        saisiesTemoin.push(await resultat(page));
+      }
+      await armer(page, 'click', null);
+      await page.locator('#banc-bouton-temoin').click();
+      clicsTemoin.push(await resultat(page));
+
       // Each click changes the sort column, so each one sorts afresh (ascending).
       await cliquerTri('Chapitre prioritaire', trisTexte);
       await cliquerTri('Code matière', trisTexteDistinct);
       await cliquerTri('Coefficient', trisNombre);
+      await cliquerTri('Matière Terminale', trisMatiere);
     }
     const ligneMesure = (libelle, v) =>
       console.log(
@@ -217,6 +250,14 @@ try {
     ligneMesure('tri sur une colonne texte (valeurs répétées)', trisTexte);
     ligneMesure('tri sur une colonne texte (valeurs distinctes)', trisTexteDistinct);
     ligneMesure('tri sur une colonne numérique', trisNombre);
+    ligneMesure('tri sur les noms de matières (accents, œ, chiffres)', trisMatiere);
+    ligneMesure('(référence) frappe dans un champ sans écouteur', saisiesTemoin);
+    ligneMesure('(référence) clic sur un bouton sans effet', clicsTemoin);
+    const rapport = (libelle, v, r) =>
+      console.log(`    ${libelle.padEnd(50)}${(mediane(v) / mediane(r)).toFixed(2).padStart(8)} ×`);
+    rapport('frappes suivantes ÷ frappe de référence', frappes, saisiesTemoin);
+    rapport('tri texte distinct ÷ clic de référence', trisTexteDistinct, clicsTemoin);
+    rapport('tri noms de matières ÷ tri numérique', trisMatiere, trisNombre);
     ligneMesure('(référence) getAll IndexedDB brut', lectures);
     await contexte.close();
   }

@@ -114,8 +114,14 @@ function distincts(textes: readonly string[]): {
   readonly textes: readonly string[];
   readonly de: Uint32Array;
 } {
-  const echantillon = Math.min(textes.length, ECHANTILLON);
-  if (new Set(textes.slice(0, echantillon)).size * 4 > echantillon * 3) {
+  // Spread over the whole column: rows are often stored in the order they were typed, so the first ones can
+  // all differ while the column as a whole repeats a few hundred values.
+  const pas = Math.max(1, Math.floor(textes.length / ECHANTILLON));
+  const echantillon = new Set<string>();
+  let vus = 0;
+  for (let i = 0; i < textes.length && vus < ECHANTILLON; i += pas, vus += 1)
+    echantillon.add(textes[i] as string);
+  if (echantillon.size * 4 > vus * 3) {
     return { textes, de: Uint32Array.from(textes, (_, i) => i) };
   }
   const positions = new Map<string, number>();
