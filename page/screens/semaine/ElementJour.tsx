@@ -22,9 +22,6 @@ interface Props {
 export function ElementJour({ element, actions, occupe, onAction }: Props) {
   const heure = element.debut === undefined ? 'Journée' : afficherHeure(element.debut);
   const nom = element.matiere || element.reference;
-  const details = [element.detail, element.duree === undefined ? '' : afficherMinutes(element.duree)].filter(
-    (t) => t !== '',
-  );
   return (
     <li
       className={`dorven-semaine-element genre-${element.genre}${element.enRetard ? ' en-retard' : ''}`}
@@ -38,7 +35,15 @@ export function ElementJour({ element, actions, occupe, onAction }: Props) {
           {element.genre === 'seance' && <span className="dorven-sr-only">{GENRES.seance}</span>}
         </p>
         {element.titre !== '' && <p className="dorven-semaine-titre">{element.titre}</p>}
-        {details.length > 0 && <p className="dorven-semaine-details">{details.join(' · ')}</p>}
+        {(element.detail !== '' || element.duree !== undefined) && (
+          <p className="dorven-semaine-details">
+            {element.detail}
+            {element.detail !== '' && element.duree !== undefined && ' · '}
+            {element.duree !== undefined && (
+              <span className="dorven-semaine-duree">{afficherMinutes(element.duree)}</span>
+            )}
+          </p>
+        )}
         <p className="dorven-semaine-badges">
           {element.statut !== '' && (
             <span className={`dorven-badge ${couleurBadge(element.statut)}`}>{element.statut}</span>

@@ -1,7 +1,8 @@
 import type { MinutesSemaine } from '../../semaine/minutes-semaine';
 import { afficherMinutes } from '../../semaine/minutes-semaine';
 
-const pourcent = (part: number) => `${Math.round(part * 100)} %`;
+// A no-break space keeps the sign with its figure, as French typography wants.
+const pourcent = (part: number) => `${Math.round(part * 100)}\u00a0%`;
 
 /** Planned and done revision time per subject, with the share the coefficients would give each. */
 export function MinutesMatieres({ minutes }: { minutes: MinutesSemaine }) {
