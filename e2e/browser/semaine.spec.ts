@@ -174,6 +174,45 @@ test.describe('ma semaine', () => {
     expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(375);
   });
 
+  test('aux largeurs d’ordinateur, menu ouvert, aucun mot d’une matière ni aucune durée ne se coupe', async ({
+    page,
+  }) => {
+    await page.clock.setFixedTime(new Date(2026, 11, 3, 10, 0, 0));
+    await entrerDansApplication(page);
+    await chargerExemples(page);
+    await page.getByTestId('nav-semaine').click();
+    const ecran = page.getByTestId('ecran-semaine');
+    await expect(ecran.getByTestId('semaine-element-REV-BAC-101')).toBeVisible();
+    for (const largeur of [1024, 1280, 1366, 1920]) {
+      await page.setViewportSize({ width: largeur, height: 900 });
+      // Each word of a subject's name, and each duration as a whole, lies on one line.
+      const coupes = await ecran.evaluate((racine) => {
+        const lignesDe = (texte: Text, debut: number, fin: number) => {
+          const plage = document.createRange();
+          plage.setStart(texte, debut);
+          plage.setEnd(texte, fin);
+          return new Set([...plage.getClientRects()].map((r) => Math.round(r.top))).size;
+        };
+        const fautes: string[] = [];
+        for (const element of racine.querySelectorAll(
+          '.dorven-semaine-ligne strong, .dorven-semaine-duree',
+        )) {
+          const texte = element.firstChild;
+          if (!(texte instanceof Text)) continue;
+          const entier = element.classList.contains('dorven-semaine-duree');
+          const mots = entier
+            ? [{ index: 0, mot: texte.data }]
+            : [...texte.data.matchAll(/\S+/g)].map((m) => ({ index: m.index, mot: m[0] }));
+          for (const { index, mot } of mots) {
+            if (lignesDe(texte, index, index + mot.length) > 1) fautes.push(mot);
+          }
+        }
+        return fautes;
+      });
+      expect(coupes, `${largeur} px`).toEqual([]);
+    }
+  });
+
   for (const theme of ['clair', 'sombre'] as const) {
     test(`thème ${theme} : aucun défaut d’accessibilité grave, semaine avec une séance en retard`, async ({
       page,
