@@ -9,7 +9,8 @@ import {
 import type { ClientLan } from '../../page/team/collaborateur/client-lan';
 import { corpsConnexion } from '../../page/team/collaborateur/connexion';
 import { SessionCollaborateur } from '../../page/team/collaborateur/session';
-import { superposerFile } from '../../page/team/collaborateur/file-hors-ligne';
+import { superposerFile, type TablesRecues } from '../../page/team/collaborateur/file-hors-ligne';
+import { structureParDefaut } from '../../page/engine/structure';
 
 /** Runs `travail` while counting the frames drawn meanwhile and the longest gap between two of them. */
 async function avecImages(travail: () => Promise<unknown>) {
@@ -93,20 +94,24 @@ Object.assign(window, {
     async fileHorsLigne(nFiches: number, nFile: number) {
       const tables = (JSON.parse(snapshot(nFiches)) as { tables: Record<string, unknown[]> }).tables;
       const etat = { enLigne: true, revision: 1 };
+      const compte = { id: 'gest1', identifiant: 'gest1', nom_complet: 'gest1', role: 'gestionnaire' };
+      const injoignable = { genre: 'injoignable', message: '' } as const;
       const client: ClientLan = {
-        rejoindreEquipe: async () => null,
-        lireSel: async () => null,
-        connexionCollaborateur: async () => null,
+        rejoindreEquipe: async () => injoignable,
+        lireSel: async () => injoignable,
+        connexionCollaborateur: async () => injoignable,
+        // A new answer object each time, as a changed snapshot read afresh would be.
         lireSnapshot: async () =>
           etat.enLigne
             ? {
-                ok: true,
-                revision: etat.revision,
-                tables,
-                compte: { identifiant: 'gest1', role: 'gestionnaire' },
+                genre: 'tables',
+                tables: { ...tables } as TablesRecues,
+                structure: structureParDefaut(),
+                compte,
+                repere: { etag: null, texte: '' },
               }
-            : { ok: false },
-        envoyerMutation: async () => ({ ok: false, horsLigne: true }),
+            : injoignable,
+        envoyerMutation: async () => ({ genre: 'hors_ligne' }),
         deconnexionCollaborateur: async () => undefined,
       };
       window.localStorage.removeItem('dorven-wifi-offline-queue');
@@ -119,11 +124,7 @@ Object.assign(window, {
         nouvelUuid: () => `banc-${++n}`,
         tables: TABLES,
       });
-      await session.connecte({
-        ok: true,
-        token: 'jeton',
-        compte: { identifiant: 'gest1', role: 'gestionnaire' },
-      });
+      await session.connecte({ genre: 'connectee', jeton: 'jeton', compte, structure: structureParDefaut() });
       etat.enLigne = false;
       const durees: number[] = [];
       for (let i = 0; i < nFile; i++) {

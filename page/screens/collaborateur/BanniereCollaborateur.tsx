@@ -1,5 +1,5 @@
 import { droitsRole } from '../../engine/droits';
-import type { EtatCollaborateur } from '../../team/collaborateur/session';
+import type { EtatCollaborateur } from '../../team/collaborateur/etat-collaborateur';
 
 interface Props {
   readonly etat: EtatCollaborateur;

@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from 'react';
 import { APPLICATION } from '../../definition';
-import type { ClientLan, Reponse } from '../../team/collaborateur/client-lan';
+import type { ClientLan, ConnexionAcceptee } from '../../team/collaborateur/client-lan';
 import { MESSAGES_CONNEXION, RE_CODE } from '../../team/collaborateur/connexion';
 import { Icone } from '../commun/Icone';
 import { LogosConnexion } from '../securite/LogosConnexion';
@@ -15,7 +15,7 @@ interface Props {
   readonly inviteParam: string;
   /** The reason of the last sign-out, or the start's refusal. */
   readonly message: string;
-  onConnecte(reponse: Reponse): Promise<void>;
+  onConnecte(connexion: ConnexionAcceptee): Promise<void>;
 }
 
 /** The collaborator's sign-in: the invitation code first, then identifier and secrets. */
@@ -49,32 +49,14 @@ export function EcranRejoindre({
     setOccupe(true);
     const reponse = await client.rejoindreEquipe(saisi, libelleAppareil);
     setOccupe(false);
-    if (reponse === null) {
-      setErreur("Impossible de joindre l'appareil maître sur le réseau Wi-Fi local.");
+    if (reponse.genre !== 'rejointe') {
+      setErreur(reponse.message);
       return;
     }
-    const identifiant = typeof reponse.identifiant === 'string' ? reponse.identifiant : '';
-    if (reponse.ok !== true || identifiant === '' || typeof reponse.sel_hex !== 'string') {
-      setErreur(
-        typeof reponse.erreur === 'string' && reponse.erreur !== ''
-          ? reponse.erreur
-          : "Code d'invitation refusé par l'appareil maître.",
-      );
-      return;
-    }
-    const nom =
-      typeof reponse.nom_complet === 'string' && reponse.nom_complet !== ''
-        ? reponse.nom_complet
-        : identifiant;
-    const premierAcces = reponse.premier_acces === true;
-    setRejointe({
-      identifiant,
-      nom,
-      code: saisi,
-      compte: { selHex: reponse.sel_hex, aMotDePasse: reponse.a_mot_de_passe === true, premierAcces },
-    });
+    const { identifiant, nom, compte } = reponse;
+    setRejointe({ identifiant, nom, code: saisi, compte });
     setInfo(
-      premierAcces
+      compte.premierAcces
         ? `Invitation validée pour ${nom}. Connectez-vous et personnalisez immédiatement votre mot de passe et votre PIN.`
         : `Invitation validée pour ${nom}. Saisissez vos identifiants.`,
     );

@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from 'react';
 import { hacherSecret, nouveauSel } from '../../security/hachage-secret';
-import type { ClientLan, Reponse } from '../../team/collaborateur/client-lan';
+import { MESSAGES_LAN, type ClientLan, type ConnexionAcceptee } from '../../team/collaborateur/client-lan';
 import {
   controlerAvantSel,
   controlerAvecCompte,
@@ -27,7 +27,7 @@ interface Props {
   /** Null for a direct login: the salt is looked up by identifier. */
   readonly rejointe: Rejointe | null;
   onErreur(message: string): void;
-  onConnecte(reponse: Reponse): Promise<void>;
+  onConnecte(connexion: ConnexionAcceptee): Promise<void>;
 }
 
 const VIDE: SaisieConnexion = {
@@ -39,10 +39,6 @@ const VIDE: SaisieConnexion = {
   nouveauPin: '',
   nouveauPinConfirmation: '',
 };
-
-function erreurDe(reponse: Reponse, defaut: string): string {
-  return typeof reponse.erreur === 'string' && reponse.erreur !== '' ? reponse.erreur : defaut;
-}
 
 /** Identifier, secrets and, at the first access, the new personal secrets. */
 export function FormulaireConnexion({ client, libelleAppareil, rejointe, onErreur, onConnecte }: Props) {
@@ -68,18 +64,8 @@ export function FormulaireConnexion({ client, libelleAppareil, rejointe, onErreu
       let connu = compte;
       if (!connu) {
         const sel = await client.lireSel(saisie.identifiant);
-        if (sel === null || sel.ok !== true || typeof sel.sel_hex !== 'string') {
-          return onErreur(
-            sel === null
-              ? "Erreur de communication avec l'appareil maître sur le Wi-Fi local."
-              : erreurDe(sel, "Compte collaborateur introuvable sur l'appareil maître."),
-          );
-        }
-        connu = {
-          selHex: sel.sel_hex,
-          aMotDePasse: sel.a_mot_de_passe === true,
-          premierAcces: sel.premier_acces === true,
-        };
+        if (sel.genre !== 'trouve') return onErreur(sel.message);
+        connu = sel.compte;
         setCompte(connu);
         if (premierAccesIncomplet(saisie, connu)) return onErreur(MESSAGES_CONNEXION.premierAccesDetecte);
       }
@@ -95,14 +81,10 @@ export function FormulaireConnexion({ client, libelleAppareil, rejointe, onErreu
         () => nouveauSel(),
       );
       const reponse = await client.connexionCollaborateur(corps);
-      if (reponse === null)
-        return onErreur("Erreur de communication avec l'appareil maître sur le Wi-Fi local.");
-      if (reponse.ok !== true || typeof reponse.token !== 'string' || !reponse.compte) {
-        return onErreur(erreurDe(reponse, "Connexion refusée par l'appareil maître."));
-      }
+      if (reponse.genre !== 'connectee') return onErreur(reponse.message);
       await onConnecte(reponse);
     } catch {
-      onErreur("Erreur de communication avec l'appareil maître sur le Wi-Fi local.");
+      onErreur(MESSAGES_LAN.communication);
     } finally {
       setOccupe(false);
     }

@@ -3,8 +3,8 @@ import {
   PERIODE_INACTIVITE_MS,
   PERIODE_SYNCHRO_MS,
   type EtatCollaborateur,
-  type SessionCollaborateur,
-} from '../../team/collaborateur/session';
+} from '../../team/collaborateur/etat-collaborateur';
+import type { SessionCollaborateur } from '../../team/collaborateur/session';
 
 /** The collaborator's state, and while signed in its 4-second sync, its inactivity watch and their listeners. */
 export function useSessionCollaborateur(session: SessionCollaborateur): EtatCollaborateur {

@@ -1,19 +1,12 @@
 import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
-import { MODULES, moduleParId } from '../../definition';
-import type { BaseFiches } from '../../engine/base-memoire';
-import { STOCKAGE_FORMATION_LOCAL } from '../../engine/base/progression-formation';
-import type { StockageFormation } from '../../engine/stockage-formation';
-import type { EnvoyeurMutation } from '../../engine/stockage-fiche';
+import { MODULES } from '../../definition';
 import type { Structure } from '../../engine/structure';
-import type { Enregistrement } from '../../engine/types';
-import { TableauDeBord } from '../accueil/TableauDeBord';
 import { BoutonConflits, ConflitsMaitre } from '../conflits/ConflitsMaitre';
 import { useChangementsAppliques } from '../conflits/use-etat-synchro';
-import { chargerSynchro, tirerEtAppliquerMutations } from '../../team/synchronisation';
+import { chargerSynchro } from '../../team/synchronisation';
 import { appliquerAffichageFormulaire, lireAffichageFormulaire } from '../parametres/affichage-formulaire';
-import { EcranJournal, type SessionProprietaire } from '../securite';
+import type { SessionProprietaire } from '../securite';
 import { useTelephone } from '../commun/appareil';
-import { ecranDiffere } from '../commun/ecran-differe';
 import { LimiteErreurEcran } from '../commun/LimiteErreurEcran';
 import { BandeauCollant } from './BandeauCollant';
 import { BanniereFormation } from './BanniereFormation';
@@ -21,6 +14,7 @@ import { BarreBas } from './BarreBas';
 import { BarreContextuelle } from './BarreContextuelle';
 import { BarreLaterale } from './BarreLaterale';
 import { DialogueGarde } from './DialogueGarde';
+import { EcranCourant, prechargerEcrans, type DonneesCollaborateur } from './EcranCourant';
 import { ECRANS, ecranAffichable, type AccesEcrans, type Ecran } from './ecrans';
 import { EnTete } from './EnTete';
 import {
@@ -39,30 +33,6 @@ import { ecouterOuvertureSemaine } from '../semaine/ouverture-semaine';
 import { useRappelsBureau } from '../semaine/use-rappels-bureau';
 
 /** Screens whose content this build has; the others get no way in. */
-// Screens other than the dashboard are fetched after unlocking, which keeps the start-up script small.
-const EcranModule = ecranDiffere(() => import('../module/EcranModule').then((m) => m.EcranModule));
-const EcranEquipe = ecranDiffere(() => import('../equipe/EcranEquipe').then((m) => m.EcranEquipe));
-const EcranObjectif = ecranDiffere(() => import('../objectif/EcranObjectif').then((m) => m.EcranObjectif));
-const EcranSemaine = ecranDiffere(() => import('../semaine/EcranSemaine').then((m) => m.EcranSemaine));
-const EcranParametres = ecranDiffere(() =>
-  import('../parametres/EcranParametres').then((m) => m.EcranParametres),
-);
-const EcranFormation = ecranDiffere(() =>
-  import('../formation/EcranFormation').then((m) => m.EcranFormation),
-);
-const EcranAide = ecranDiffere(() => import('../aide/EcranAide').then((m) => m.EcranAide));
-const EcranApropos = ecranDiffere(() => import('../apropos/EcranApropos').then((m) => m.EcranApropos));
-const ECRANS_DIFFERES = [
-  EcranModule,
-  EcranEquipe,
-  EcranObjectif,
-  EcranSemaine,
-  EcranParametres,
-  EcranFormation,
-  EcranAide,
-  EcranApropos,
-];
-
 const DISPONIBLES: ReadonlySet<Ecran> = new Set<Ecran>([
   'accueil',
   'module',
@@ -79,17 +49,9 @@ const ID_MENU_MODULES = 'dorven-menu-modules';
 const ID_MENU_PLUS = 'dorven-menu-plus';
 
 /** What a collaborator's shell uses instead of the local database and the owner's synchronisation. */
-export interface CoquilleCollaborateur {
-  /** The received tables with the collaborator's queue laid over them. */
-  readonly tables: Readonly<Record<string, readonly Enregistrement[]>>;
-  readonly envoyeur: EnvoyeurMutation;
-  readonly baseFormation: BaseFiches;
-  /** The training progress of the visit, kept in memory beside `baseFormation`. */
-  readonly stockageFormation: StockageFormation;
+export interface CoquilleCollaborateur extends DonneesCollaborateur {
   /** Shown above the header on every screen. */
   readonly banniere: ReactNode;
-  /** Whether the owner's device answered the last request, for the dashboard's card. */
-  readonly enLigne: boolean;
 }
 
 interface Props {
@@ -164,11 +126,8 @@ export function Coquille(props: Props) {
     [ouvrirEcran],
   );
   useRappelsBureau({ actif: proprietaire && !modeFormation, actualisation: comptes });
-  useEffect(() => {
-    // Fetched once the dashboard is up, so that the first opening of each screen shows it at once; a failed
-    // fetch is retried when the screen is opened.
-    for (const ecran of ECRANS_DIFFERES) ecran.precharger().catch(() => undefined);
-  }, []);
+  // Fetched once the dashboard is up.
+  useEffect(() => prechargerEcrans(), []);
   useEffect(() => {
     if (proprietaire) chargerSynchro().catch(() => undefined);
   }, [proprietaire]);
@@ -187,123 +146,8 @@ export function Coquille(props: Props) {
     return () => window.removeEventListener('keydown', echap);
   }, [etat.menuModules, etat.menuPlus, fermerMenus]);
 
-  const tablesExternes = collaborateur?.tables as Record<string, Enregistrement[]> | undefined;
   const ctxMenus = { ...acces, modules: MODULES, ecran: etat.ecran, moduleId: etat.moduleId, theme };
   const reglage = ECRANS[etat.ecran];
-  const module = moduleParId(etat.moduleId) ?? MODULES[0];
-  const { signalerSale, signalerVue } = nav;
-  const { ouvrirModule } = nav;
-  const entrainerModule = useCallback(
-    (id: string) => {
-      setModeFormation(true);
-      ouvrirModule(id);
-    },
-    [ouvrirModule],
-  );
-  const entrainer = useCallback(() => {
-    setModeFormation(true);
-    signalerSale(false);
-    signalerVue('liste');
-  }, [signalerSale, signalerVue]);
-
-  function contenu() {
-    switch (etat.ecran) {
-      case 'module':
-        return module ? (
-          <EcranModule
-            config={module}
-            utilisateur={compte.identifiant}
-            role={compte.role}
-            devise={structure.devise}
-            structure={structure}
-            modeFormation={modeFormation}
-            tablesExternes={tablesExternes}
-            onMutationExterne={collaborateur?.envoyeur}
-            baseFormation={collaborateur?.baseFormation}
-            actualisation={changementsAppliques}
-            onDonneesModifiees={() => {
-              recompter();
-              if (!proprietaire) return;
-              // While sharing, the owner's own edit reaches the collaborators within this pull.
-              void tirerEtAppliquerMutations();
-            }}
-            onDirtyChange={signalerSale}
-            onVueChange={signalerVue}
-            onEntrainerFormulaire={entrainer}
-          />
-        ) : null;
-      case 'parametres':
-        return (
-          <EcranParametres
-            session={session}
-            structure={structure}
-            telephone={telephone}
-            onStructure={onStructure}
-            recompter={recompter}
-          />
-        );
-      case 'journal':
-        return <EcranJournal droits={droits} />;
-      case 'objectif':
-        return <EcranObjectif tablesExternes={tablesExternes} />;
-      case 'semaine':
-        return (
-          <EcranSemaine
-            utilisateur={compte.identifiant}
-            droits={droits}
-            formation={modeFormation}
-            jourDemande={jourSemaine}
-            tablesExternes={tablesExternes}
-            envoyeur={collaborateur?.envoyeur}
-            baseFormation={collaborateur?.baseFormation}
-            actualisation={changementsAppliques}
-            onDonneesModifiees={() => {
-              recompter();
-              if (proprietaire) void tirerEtAppliquerMutations();
-            }}
-            onPlanifier={() => nav.ouvrirModule('module2')}
-          />
-        );
-      case 'equipe':
-        return <EcranEquipe session={session} structure={structure} recompter={recompter} />;
-      case 'formation':
-        return (
-          <EcranFormation
-            apprenant={compte.nom_complet}
-            stockage={collaborateur?.stockageFormation ?? STOCKAGE_FORMATION_LOCAL}
-            onEntrainer={entrainerModule}
-          />
-        );
-      case 'aide':
-        return (
-          <EcranAide
-            onOuvrirModule={nav.ouvrirModule}
-            onOuvrirFormation={() => nav.ouvrirEcran('formation')}
-          />
-        );
-      case 'apropos':
-        return <EcranApropos />;
-      default:
-        return (
-          <TableauDeBord
-            structure={structure}
-            compte={compte}
-            droits={droits}
-            comptes={comptes}
-            onOuvrirModule={nav.ouvrirModule}
-            onOuvrirObjectif={() => nav.ouvrirEcran('objectif')}
-            onOuvrirSemaine={() => {
-              setJourSemaine(undefined);
-              nav.ouvrirEcran('semaine');
-            }}
-            onOuvrirAide={() => nav.ouvrirEcran('aide')}
-            tablesExternes={tablesExternes}
-            enLigne={collaborateur?.enLigne}
-            recompter={recompter}
-          />
-        );
-    }
-  }
 
   return (
     <div className="dorven-shell">
@@ -350,7 +194,21 @@ export function Coquille(props: Props) {
             />
           )}
           <LimiteErreurEcran onAccueil={() => nav.ouvrirEcran('accueil', true)}>
-            {contenu()}
+            <EcranCourant
+              nav={nav}
+              session={session}
+              collaborateur={collaborateur}
+              structure={structure}
+              comptes={comptes}
+              telephone={telephone}
+              modeFormation={modeFormation}
+              onModeFormation={setModeFormation}
+              jourSemaine={jourSemaine}
+              onJourSemaine={setJourSemaine}
+              changementsAppliques={changementsAppliques}
+              onStructure={onStructure}
+              recompter={recompter}
+            />
           </LimiteErreurEcran>
         </main>
       </div>

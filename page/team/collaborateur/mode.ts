@@ -1,4 +1,4 @@
-import { texte } from '../../platform/lecture-externe';
+import { objet, texte } from '../../platform/lecture-externe';
 // Whether this page was served to a collaborator by an owner's device. The desktop window serves the same
 // page, so a host being present without an invitation in the address always means the owner's application.
 
@@ -48,7 +48,7 @@ export async function detecterModeCollaborateur(env: EnvironnementPage): Promise
   } catch {
     return selonAdresse;
   }
-  const info = typeof brut === 'object' && brut !== null ? (brut as Record<string, unknown>) : {};
+  const info = objet(brut);
   if (info.mode_principal !== true) return selonAdresse;
   return {
     estSecondaire: true,

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { structureParDefaut } from '../../engine/structure';
 import { stockageMemoire } from '../../platform/stockage-memoire';
 import { clientLan } from './client-lan';
 import { SessionCollaborateur } from './session';
@@ -50,9 +51,10 @@ function montage({ etags = false } = {}) {
   session.ecouter(() => (notifications += 1));
   const connecter = () =>
     session.connecte({
-      ok: true,
-      token: 'jeton',
-      compte: { id: 'c1', identifiant: 'tuteur1', role: 'lecteur' },
+      genre: 'connectee',
+      jeton: 'jeton',
+      compte: { id: 'c1', identifiant: 'tuteur1', nom_complet: 'tuteur1', role: 'lecteur' },
+      structure: structureParDefaut(),
     });
   return { serveur, session, connecter, notifications: () => notifications };
 }

@@ -1,0 +1,100 @@
+// The collaborator's changes on their way to the owner's device: the sender handed to the record screens, and
+// the flush of the offline queue. The session is passed in, so these rules run in tests over a stand-in server.
+import type { DemandeMutation, ReponseMutation } from '../../engine/stockage-fiche';
+import { texte } from '../../platform/lecture-externe';
+import type { Conflit } from '../paquet-sync';
+import { conflitWifi } from './conflits-collaborateur';
+import { instant, MESSAGES_SESSION, type AccesSession } from './etat-collaborateur';
+import type { OperationFile } from './file-hors-ligne';
+
+function operationDe(s: AccesSession, demande: DemandeMutation): OperationFile {
+  const d = s.dependances;
+  return {
+    // The record screens give every new version its own `op_uuid`: a resend is then recognised as one.
+    op_uuid: (demande.type === 'upsert' && texte(demande.record.op_uuid)) || d.nouvelUuid(),
+    type: demande.type,
+    table: demande.table,
+    ...(demande.type === 'upsert'
+      ? {
+          record: demande.record,
+          ...(demande.base_version === undefined ? {} : { base_version: demande.base_version }),
+        }
+      : { id: demande.id }),
+    cree_le: instant(d),
+  };
+}
+
+/** One change sent at once; out of reach, it is queued and reported as saved offline. */
+export async function soumettreDemande(s: AccesSession, demande: DemandeMutation): Promise<ReponseMutation> {
+  const jeton = s.etat().jeton;
+  if (!jeton) return { ok: false, message: MESSAGES_SESSION.nonActive };
+  const record = demande.type === 'upsert' ? demande.record : undefined;
+  const operation = operationDe(s, demande);
+  const reponse = await s.dependances.client.envoyerMutation(jeton, operation, false);
+  switch (reponse.genre) {
+    case 'revoque': {
+      const message = reponse.message || MESSAGES_SESSION.revoqueeEnvoi;
+      s.oublierSession(message);
+      return { ok: false, message };
+    }
+    case 'hors_ligne':
+      s.changer({ enLigne: false });
+      s.mettreEnFile(operation);
+      return {
+        ok: true,
+        horsLigne: true,
+        ...(record ? { record } : {}),
+        message: MESSAGES_SESSION.horsLigne,
+      };
+    case 'conflit':
+      // A delete has no version of its own to keep: its conflict is a refusal.
+      if (!record) return { ok: false, message: reponse.message };
+      s.ajouterConflits([conflitWifi(demande.table, record, reponse.distant)]);
+      return { ok: false, conflit: true, message: MESSAGES_SESSION.conflit };
+    case 'acceptee': {
+      s.changer({ enLigne: true });
+      await s.rafraichirSnapshot();
+      const stocke = reponse.record ?? record;
+      return { ok: true, ...(stocke ? { record: stocke } : {}) };
+    }
+    case 'refusee':
+      return { ok: false, message: reponse.message };
+  }
+}
+
+/**
+ * Sends the queue in order. Out of reach, the operation that failed and every later one stay queued; any
+ * other answer takes the operation out (a conflict is kept for the user's choice). Changes queued while the
+ * flush ran stay queued after it.
+ */
+export async function viderFile(s: AccesSession): Promise<void> {
+  const jeton = s.etat().jeton;
+  if (!jeton || s.etat().file.length === 0) return;
+  const envoyees = new Set<string>();
+  const nouveaux: Conflit[] = [];
+  let joignable = true;
+  envoi: for (const operation of s.etat().file) {
+    const reponse = await s.dependances.client.envoyerMutation(jeton, operation, operation.force === true);
+    switch (reponse.genre) {
+      case 'revoque':
+        s.oublierSession(reponse.message || MESSAGES_SESSION.revoqueeFile);
+        return;
+      case 'hors_ligne':
+        s.changer({ enLigne: false });
+        joignable = false;
+        break envoi;
+      case 'conflit':
+        if (operation.record) nouveaux.push(conflitWifi(operation.table, operation.record, reponse.distant));
+        break;
+      case 'acceptee':
+      case 'refusee':
+        break;
+    }
+    envoyees.add(operation.op_uuid);
+  }
+  // A flush that sent nothing (the owner's device still unreachable) leaves the queue and the shown tables as
+  // they are.
+  if (envoyees.size > 0) s.changerFile(s.etat().file.filter((o) => !envoyees.has(o.op_uuid)));
+  s.ajouterConflits(nouveaux);
+  if (joignable && s.etat().file.length === 0) await s.rafraichirSnapshot();
+}
