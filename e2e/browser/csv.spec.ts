@@ -3,7 +3,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { expect, test, type Page } from '@playwright/test';
 import { entrerDansApplication } from './outils';
 import { chargerExemples, colonne, compteur, entrerEnLecteur, ouvrirModule } from './outils-liste';
-import { ecrireLigne, lireTable } from './outils-securite';
+import { ecrireLigne, lireTable, tenirTable } from './outils-securite';
 
 const TABLE_M4 = 'epreuves_dossier_bac';
 const CHAMPS_M4 = [
@@ -208,25 +208,7 @@ test.describe('CSV', () => {
     await chargerExemples(page);
     await ouvrirModule(page, 'module2');
     // Another connection holds the journal: the import's first batch cannot be written until it lets go.
-    await page.evaluate(
-      () =>
-        new Promise<void>((pret) => {
-          const ouverture = indexedDB.open('dorven_com_dorven_preparation_bac');
-          ouverture.onsuccess = () => {
-            const db = ouverture.result;
-            const transaction = db.transaction(['journal'], 'readwrite');
-            const journal = transaction.objectStore('journal');
-            let libere = false;
-            Object.assign(window, { __libererJournal: () => (libere = true) });
-            const tenir = () => {
-              if (!libere) journal.count().onsuccess = tenir;
-            };
-            tenir();
-            transaction.oncomplete = () => db.close();
-            pret();
-          };
-        }),
-    );
+    const libererJournal = await tenirTable(page, 'journal');
     const corps = Array.from({ length: 800 }, (_, i) => `SEA-${i};Notion ${i};45`);
     await importer(
       page,
@@ -242,7 +224,7 @@ test.describe('CSV', () => {
     // Still waiting: the list answered while the rows were not written yet.
     await expect(controle).toHaveAttribute('aria-disabled', 'true');
 
-    await page.evaluate(() => (window as unknown as { __libererJournal(): void }).__libererJournal());
+    await libererJournal();
     await expect(information(page)).toHaveText('800 ligne(s) importée(s) depuis le fichier CSV.', {
       timeout: 60_000,
     });

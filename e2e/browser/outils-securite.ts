@@ -40,6 +40,34 @@ async function requete<T>(
   );
 }
 
+/**
+ * Another connection takes a write transaction on `table` and keeps it open until the returned function is
+ * called: whatever the page reads or writes there waits until then.
+ */
+export async function tenirTable(page: Page, table: string): Promise<() => Promise<void>> {
+  await page.evaluate(
+    ({ nomBase, table }) =>
+      new Promise<void>((pret) => {
+        const ouverture = indexedDB.open(nomBase);
+        ouverture.onsuccess = () => {
+          const db = ouverture.result;
+          const transaction = db.transaction([table], 'readwrite');
+          const magasin = transaction.objectStore(table);
+          let libere = false;
+          Object.assign(window, { __libererTable: () => (libere = true) });
+          const tenir = () => {
+            if (!libere) magasin.count().onsuccess = tenir;
+          };
+          tenir();
+          transaction.oncomplete = () => db.close();
+          pret();
+        };
+      }),
+    { nomBase: NOM_BASE, table },
+  );
+  return () => page.evaluate(() => (window as unknown as { __libererTable(): void }).__libererTable());
+}
+
 export function lireTable<T = Record<string, unknown>>(page: Page, table: string): Promise<T[]> {
   return requete<T[]>(page, table, 'readonly', 'getAll');
 }

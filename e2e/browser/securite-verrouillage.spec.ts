@@ -1,6 +1,15 @@
 import { expect, test, type Page } from '@playwright/test';
 import { entrerDansApplication } from './outils';
-import { ajouterCompte } from './outils-securite';
+import { ajouterCompte, tenirTable } from './outils-securite';
+
+/** A tutor whose account the owner revoked. */
+const ANCIEN_REVOQUE = {
+  identifiant: 'ancien',
+  nomComplet: 'Ancien Tuteur',
+  role: 'gestionnaire',
+  pin: '111111',
+  actif: false,
+};
 
 const RAISON_DEMARRAGE = 'Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.';
 
@@ -95,13 +104,7 @@ test('un collaborateur actif déverrouille avec son propre PIN et ne garde que l
     role: 'lecteur',
     pin: '654321',
   });
-  await ajouterCompte(page, {
-    identifiant: 'ancien',
-    nomComplet: 'Ancien Tuteur',
-    role: 'gestionnaire',
-    pin: '111111',
-    actif: false,
-  });
+  await ajouterCompte(page, ANCIEN_REVOQUE);
   // The owner sees the audit, team and settings entries that the reader will not.
   await expect(page.getByTestId('nav-journal')).toBeVisible();
   await expect(page.getByRole('button', { name: 'Paramètres', exact: true })).toBeVisible();
@@ -133,13 +136,7 @@ test('un collaborateur actif déverrouille avec son propre PIN et ne garde que l
 
 test("un compte révoqué ne déverrouille pas l'appareil", async ({ page }) => {
   await entrerDansApplication(page);
-  await ajouterCompte(page, {
-    identifiant: 'ancien',
-    nomComplet: 'Ancien Tuteur',
-    role: 'gestionnaire',
-    pin: '111111',
-    actif: false,
-  });
+  await ajouterCompte(page, ANCIEN_REVOQUE);
   await verrouiller(page);
   await page.getByTestId('login-identifiant').fill('ANCIEN');
   await page.getByTestId('login-pin').fill('111111');
@@ -152,39 +149,15 @@ test("ce que l'on tape pendant la lecture des comptes n'est pas remplacé par le
   page,
 }) => {
   await entrerDansApplication(page);
-  await ajouterCompte(page, {
-    identifiant: 'ancien',
-    nomComplet: 'Ancien Tuteur',
-    role: 'gestionnaire',
-    pin: '111111',
-    actif: false,
-  });
+  await ajouterCompte(page, ANCIEN_REVOQUE);
   // Another connection holds the accounts: the lock screen's read waits until it lets go.
-  await page.evaluate(
-    () =>
-      new Promise<void>((pret) => {
-        const ouverture = indexedDB.open('dorven_com_dorven_preparation_bac');
-        ouverture.onsuccess = () => {
-          const db = ouverture.result;
-          const transaction = db.transaction(['comptes'], 'readwrite');
-          const comptes = transaction.objectStore('comptes');
-          let libere = false;
-          Object.assign(window, { __libererComptes: () => (libere = true) });
-          const tenir = () => {
-            if (!libere) comptes.count().onsuccess = tenir;
-          };
-          tenir();
-          transaction.oncomplete = () => db.close();
-          pret();
-        };
-      }),
-  );
+  const libererComptes = await tenirTable(page, 'comptes');
   await verrouiller(page);
   await expect(page.getByTestId('bouton-deverrouiller')).toBeDisabled();
   const identifiant = page.getByTestId('login-identifiant');
   await identifiant.fill('ANCIEN');
   await page.getByTestId('login-pin').fill('111111');
-  await page.evaluate(() => (window as unknown as { __libererComptes(): void }).__libererComptes());
+  await libererComptes();
   await expect(page.getByTestId('bouton-deverrouiller')).toBeEnabled();
   await expect(identifiant).toHaveValue('ANCIEN');
   await page.getByTestId('bouton-deverrouiller').click();
