@@ -63,7 +63,7 @@ Status append_line(WifiState& state, std::optional<std::string> const& data_fold
     auto const path = state_file_path(data_folder, state.identifiant_paquet);
     if (!path)
         return success();
-    Status appended = platform::append_durably(journal_path(*path), compact(line) + "\n");
+    Status appended = platform::append_line_durably(journal_path(*path), compact(line));
     if (appended)
         ++state.journal_lines;
     return appended;

@@ -179,6 +179,36 @@ TEST(DurableAcknowledgement, AClosedSessionIsConfirmedOnlyOnceARestartCannotReop
     EXPECT_EQ(restarted_pull(data, now)["sessions"], Json::array());
 }
 
+// A kill in the middle of an append leaves the journal's last line without its end. The first line
+// appended after the restart must not be glued to it: the change it records was acknowledged to the
+// collaborator, and would be lost at the next restart.
+TEST(DurableAcknowledgement, ALineCutShortByAKillDoesNotSwallowTheNextOne) {
+    testing::TemporaryFolder data;
+    std::string token;
+    {
+        LoopbackServer server{data.path().string()};
+        token = server.login("gestion");
+        ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), token).status, 200);
+    }
+    std::ofstream{state_folder(data) / "wifi_state.json.journal", std::ios::app}
+        << R"({"mutation":{"op_uuid":"op-cut","type":"ups)";
+
+    LoopbackServer server{data.path().string()};
+    server.runtime().with_api_context([](ApiContext& context) {
+        load_state(context.state, context.data_folder, context.now_ms);
+        return 0;
+    });
+    ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-2", "r2"), token).status, 200);
+    std::string const other = server.login("operateur");
+
+    Json const pulled = restarted_pull(data, server.clock().now());
+    std::vector<std::string> replayed;
+    for (Json const& mutation : pulled["mutations"])
+        replayed.push_back(mutation["op_uuid"]);
+    EXPECT_EQ(replayed, (std::vector<std::string>{"op-1", "op-2"}));
+    EXPECT_EQ(pulled["sessions"].size(), 2u);
+}
+
 TEST(DurableAcknowledgement, LeftoverTemporaryFilesAreRemovedAtStart) {
     testing::TemporaryFolder data;
     std::filesystem::create_directories(state_folder(data));
