@@ -44,6 +44,28 @@ void restore_session(std::vector<SessionWifi>& restored, std::vector<SessionWifi
     restored.push_back(std::move(*session));
 }
 
+// A reload while the process runs (sharing switched off and on) finds the state in memory newer
+// than the file and the journal: its sessions are kept as they are (clear token, latest activity,
+// closings never written), and only sessions it does not know are taken from the disk.
+void keep_known_sessions(WifiState& state, std::vector<SessionWifi> const& known,
+                         std::uint64_t now_ms) {
+    if (known.empty())
+        return;
+    std::vector<SessionWifi> kept;
+    for (SessionWifi const& session : known) {
+        if (is_restorable(session, now_ms))
+            kept.push_back(session);
+    }
+    for (SessionWifi& loaded : state.sessions) {
+        auto const same = [&](SessionWifi const& other) {
+            return other.token_sha256 == loaded.token_sha256;
+        };
+        if (std::none_of(known.begin(), known.end(), same))
+            kept.push_back(std::move(loaded));
+    }
+    state.sessions = std::move(kept);
+}
+
 std::string journal_path(std::string const& path) {
     return path + std::string{journal_suffix};
 }
@@ -247,6 +269,7 @@ void load_state(WifiState& state, std::optional<std::string> const& data_folder,
         return;
     platform::remove_leftover_temporaries(*path);
     bool const restarted = state.pending_mutations.empty();
+    std::vector<SessionWifi> const known = state.sessions;
     std::uint64_t covered_revision = 0;
     if (auto const text = platform::read_whole_file(*path)) {
         Json const document = parse_body_object(*text);
@@ -268,10 +291,11 @@ void load_state(WifiState& state, std::optional<std::string> const& data_folder,
                             " » est illisible et n'a pas pu être mis de côté : " + moved.error();
         }
     }
-    if (!restarted)
-        return;
-    if (auto const journal = platform::read_whole_file(journal_path(*path)))
-        merge_journal(state, *journal, covered_revision, now_ms);
+    if (restarted) {
+        if (auto const journal = platform::read_whole_file(journal_path(*path)))
+            merge_journal(state, *journal, covered_revision, now_ms);
+    }
+    keep_known_sessions(state, known, now_ms);
 }
 
 } // namespace dorven::lan

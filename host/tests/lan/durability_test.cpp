@@ -209,6 +209,38 @@ TEST(DurableAcknowledgement, ALineCutShortByAKillDoesNotSwallowTheNextOne) {
     EXPECT_EQ(pulled["sessions"].size(), 2u);
 }
 
+// Sharing switched off and on again in the same run reloads the state file and its journal into a
+// state that is newer than both. A collaborator who logged in since the file was last written whole
+// (a reader, whose visits write no change) keeps a live session, with or without changes pending.
+TEST(DurableAcknowledgement, SwitchingSharingOffAndOnKeepsTheSessionsOpenSinceTheLastWholeSave) {
+    for (bool const pending : {false, true}) {
+        SCOPED_TRACE(pending ? "changes pending" : "nothing pending");
+        testing::TemporaryFolder data;
+        LoopbackServer server{data.path().string()};
+        std::string const writer = server.login("gestion");
+        ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), writer).status, 200);
+        std::uint64_t const received =
+            Json::parse(tirer_mutations_wifi(server.runtime()).value())["revision"];
+        ASSERT_TRUE(tirer_mutations_wifi(server.runtime(), received).ok());
+        ASSERT_TRUE(std::filesystem::exists(state_folder(data) / "wifi_state.json"));
+
+        std::string const reader = server.login("lecteur");
+        if (pending) {
+            ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-2", "r2"), writer).status, 200);
+        }
+        server.clock().advance(4 * 60'000);
+        ASSERT_EQ(server.get("/api/wifi/snapshot", reader).status, 200);
+        server.clock().advance(4 * 60'000);
+
+        // The state part of a start: the same whether the server was stopped or still running.
+        ASSERT_TRUE(demarrer_serveur_wifi(server.runtime(), LoopbackServer::page(), 0,
+                                          compact(testing::sample_snapshot(server.clock().now())))
+                        .ok());
+        auto const after = server.get("/api/wifi/snapshot", reader);
+        EXPECT_EQ(after.status, 200) << after.body;
+    }
+}
+
 TEST(DurableAcknowledgement, LeftoverTemporaryFilesAreRemovedAtStart) {
     testing::TemporaryFolder data;
     std::filesystem::create_directories(state_folder(data));
