@@ -6,6 +6,7 @@
 #include "platform/atomic_file.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace dorven::lan {
@@ -64,6 +65,23 @@ void keep_known_sessions(WifiState& state, std::vector<SessionWifi> const& known
             kept.push_back(std::move(loaded));
     }
     state.sessions = std::move(kept);
+}
+
+// The same for the operation ids: those accepted in memory since the last whole save are only in
+// the journal, which such a reload does not read while changes are pending. Ids from the disk that
+// memory lacks come first, as older.
+void keep_known_op_uuids(WifiState& state, std::deque<std::string> const& known) {
+    if (known.empty())
+        return;
+    std::deque<std::string> kept;
+    for (std::string& loaded : state.applied_op_uuids) {
+        if (std::find(known.begin(), known.end(), loaded) == known.end())
+            kept.push_back(std::move(loaded));
+    }
+    kept.insert(kept.end(), known.begin(), known.end());
+    while (kept.size() > limits::remembered_op_uuids)
+        kept.pop_front();
+    state.applied_op_uuids = std::move(kept);
 }
 
 std::string journal_path(std::string const& path) {
@@ -270,6 +288,7 @@ void load_state(WifiState& state, std::optional<std::string> const& data_folder,
     platform::remove_leftover_temporaries(*path);
     bool const restarted = state.pending_mutations.empty();
     std::vector<SessionWifi> const known = state.sessions;
+    std::deque<std::string> const known_op_uuids = state.applied_op_uuids;
     std::uint64_t covered_revision = 0;
     if (auto const text = platform::read_whole_file(*path)) {
         Json const document = parse_body_object(*text);
@@ -296,6 +315,7 @@ void load_state(WifiState& state, std::optional<std::string> const& data_folder,
             merge_journal(state, *journal, covered_revision, now_ms);
     }
     keep_known_sessions(state, known, now_ms);
+    keep_known_op_uuids(state, known_op_uuids);
 }
 
 } // namespace dorven::lan

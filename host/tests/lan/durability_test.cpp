@@ -241,6 +241,30 @@ TEST(DurableAcknowledgement, SwitchingSharingOffAndOnKeepsTheSessionsOpenSinceTh
     }
 }
 
+// The same reload must not forget the operation ids accepted since the last whole save: a
+// collaborator whose answer was lost sends the change again, and it must be taken for a repeat, not
+// queued a second time (or refused as a conflict with itself).
+TEST(DurableAcknowledgement, SwitchingSharingOffAndOnStillRecognisesARepeatedChange) {
+    testing::TemporaryFolder data;
+    LoopbackServer server{data.path().string()};
+    std::string const writer = server.login("gestion");
+    ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), writer).status, 200);
+    std::uint64_t const received =
+        Json::parse(tirer_mutations_wifi(server.runtime()).value())["revision"];
+    ASSERT_TRUE(tirer_mutations_wifi(server.runtime(), received).ok());
+    Json edit = upsert("op-2", "r1");
+    edit["base_version"] = 1;
+    ASSERT_EQ(server.post("/api/wifi/mutate", edit, writer).status, 200);
+
+    ASSERT_TRUE(demarrer_serveur_wifi(server.runtime(), LoopbackServer::page(), 0,
+                                      compact(testing::sample_snapshot(server.clock().now())))
+                    .ok());
+    auto const repeated = server.post("/api/wifi/mutate", edit, writer);
+    EXPECT_EQ(repeated.status, 200) << repeated.body;
+    EXPECT_EQ(repeated.json().value("idempotent", false), true) << repeated.body;
+    EXPECT_EQ(Json::parse(tirer_mutations_wifi(server.runtime()).value())["mutations"].size(), 1u);
+}
+
 TEST(DurableAcknowledgement, LeftoverTemporaryFilesAreRemovedAtStart) {
     testing::TemporaryFolder data;
     std::filesystem::create_directories(state_folder(data));
