@@ -84,6 +84,28 @@ void keep_known_op_uuids(WifiState& state, std::deque<std::string> const& known)
     state.applied_op_uuids = std::move(kept);
 }
 
+// The copies kept for the owner's next pull ("comptes_maj", "invitations_maj"), added to a document
+// or a journal line while the matching flag is set.
+void add_unpulled(Json& holder, WifiState const& state) {
+    if (state.comptes_dirty)
+        holder["comptes_maj"] = state.comptes;
+    if (state.invitations_dirty)
+        holder["invitations_maj"] = state.invitations;
+}
+
+void restore_unpulled(WifiState& state, Json const& holder, UnpulledCopies take) {
+    if (Json const* comptes = member(holder, "comptes_maj");
+        take.comptes && comptes != nullptr && comptes->is_array()) {
+        state.comptes = *comptes;
+        mark_comptes_changed(state);
+    }
+    if (Json const* invitations = member(holder, "invitations_maj");
+        take.invitations && invitations != nullptr && invitations->is_array()) {
+        state.invitations = *invitations;
+        mark_invitations_changed(state);
+    }
+}
+
 std::string journal_path(std::string const& path) {
     return path + std::string{journal_suffix};
 }
@@ -163,13 +185,19 @@ Json state_document(WifiState const& state, std::uint64_t now_ms) {
     Json pending = Json::array();
     for (MutationWifi const& change : state.pending_mutations)
         pending.push_back(stored_json(change));
-    return Json{{"applied_op_uuids", std::move(applied)},
-                {"pending_mutations", std::move(pending)},
-                {"revision", state.revision},
-                {"sessions", std::move(sessions)}};
+    Json document{{"applied_op_uuids", std::move(applied)},
+                  {"pending_mutations", std::move(pending)},
+                  {"revision", state.revision},
+                  {"sauvegarde", state.whole_saves},
+                  {"sessions", std::move(sessions)}};
+    add_unpulled(document, state);
+    return document;
 }
 
 void merge_state_document(WifiState& state, Json const& document, std::uint64_t now_ms) {
+    if (auto const saves = non_negative_integer_member(document, "sauvegarde"))
+        state.whole_saves = std::max(state.whole_saves, *saves);
+    restore_unpulled(state, document, {!state.comptes_dirty, !state.invitations_dirty});
     if (Json const* sessions = member(document, "sessions");
         sessions != nullptr && sessions->is_array()) {
         std::vector<SessionWifi> restored;
@@ -205,7 +233,7 @@ void merge_state_document(WifiState& state, Json const& document, std::uint64_t 
 }
 
 void merge_journal(WifiState& state, std::string_view journal, std::uint64_t covered_revision,
-                   std::uint64_t now_ms) {
+                   std::uint64_t now_ms, UnpulledCopies take) {
     Replay replay{state.tables};
     while (!journal.empty()) {
         std::size_t const end = journal.find('\n');
@@ -220,6 +248,11 @@ void merge_journal(WifiState& state, std::string_view journal, std::uint64_t cov
             std::vector<SessionWifi> restored = std::move(state.sessions);
             restore_session(restored, {}, *session, now_ms);
             state.sessions = std::move(restored);
+            // Older than the last whole write (which holds what was still unpulled then): left
+            // behind by a save interrupted before it removed the journal.
+            if (auto const follows = non_negative_integer_member(entry, "sauvegarde");
+                follows && *follows >= state.whole_saves)
+                restore_unpulled(state, entry, take);
             continue;
         }
         if (Json const* closed = member(entry, "fermee"); closed != nullptr && closed->is_array()) {
@@ -254,10 +287,13 @@ Status save_state(WifiState& state, std::optional<std::string> const& data_folde
     auto const path = state_file_path(data_folder, state.identifiant_paquet);
     if (!path)
         return success();
+    ++state.whole_saves;
     if (Status written =
             platform::replace_file_atomically(*path, compact(state_document(state, now_ms)));
-        !written)
+        !written) {
+        --state.whole_saves;
         return written;
+    }
     platform::remove_file_durably(journal_path(*path));
     state.journal_lines = 0;
     return success();
@@ -271,8 +307,9 @@ Status journal_change(WifiState& state, std::optional<std::string> const& data_f
 
 Status journal_session(WifiState& state, std::optional<std::string> const& data_folder,
                        SessionWifi const& session, std::uint64_t now_ms) {
-    return record_session_event(state, data_folder, Json{{"session", session_for_file(session)}},
-                                now_ms);
+    Json line{{"sauvegarde", state.whole_saves}, {"session", session_for_file(session)}};
+    add_unpulled(line, state);
+    return record_session_event(state, data_folder, line, now_ms);
 }
 
 Status journal_closed(WifiState& state, std::optional<std::string> const& data_folder,
@@ -287,6 +324,7 @@ void load_state(WifiState& state, std::optional<std::string> const& data_folder,
         return;
     platform::remove_leftover_temporaries(*path);
     bool const restarted = state.pending_mutations.empty();
+    UnpulledCopies const take{!state.comptes_dirty, !state.invitations_dirty};
     std::vector<SessionWifi> const known = state.sessions;
     std::deque<std::string> const known_op_uuids = state.applied_op_uuids;
     std::uint64_t covered_revision = 0;
@@ -312,7 +350,7 @@ void load_state(WifiState& state, std::optional<std::string> const& data_folder,
     }
     if (restarted) {
         if (auto const journal = platform::read_whole_file(journal_path(*path)))
-            merge_journal(state, *journal, covered_revision, now_ms);
+            merge_journal(state, *journal, covered_revision, now_ms, take);
     }
     keep_known_sessions(state, known, now_ms);
     keep_known_op_uuids(state, known_op_uuids);

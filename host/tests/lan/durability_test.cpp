@@ -265,6 +265,83 @@ TEST(DurableAcknowledgement, SwitchingSharingOffAndOnStillRecognisesARepeatedCha
     EXPECT_EQ(Json::parse(tirer_mutations_wifi(server.runtime()).value())["mutations"].size(), 1u);
 }
 
+Json first_access_login() {
+    Json body = testing::login_body("nouveau");
+    body["nouveau_sel_hex"] = "ffeeddccbbaa99887766554433221100";
+    body["nouveau_pin_hash_hex"] = std::string(64, '3');
+    body["nouveau_mdp_hash_hex"] = std::string(64, '4');
+    body["code_invite"] = "123456";
+    return body;
+}
+
+Json account_named(Json const& comptes, std::string const& id) {
+    for (Json const& account : comptes) {
+        if (account.value("id", "") == id)
+            return account;
+    }
+    return nullptr;
+}
+
+// The secrets a collaborator chose at the first access, and the invitation the login used up, live
+// only on the server until the owner's page has stored them. A restart before that must hand them
+// out again: otherwise the owner's older copy comes back, the new PIN is refused at the next login
+// and the used code opens the door again.
+TEST(DurableAcknowledgement, FirstAccessSecretsAndAUsedInvitationSurviveARestartUntilStored) {
+    for (bool const whole_file : {false, true}) {
+        SCOPED_TRACE(whole_file ? "from the whole file" : "from the journal");
+        testing::TemporaryFolder data;
+        LoopbackServer server{data.path().string()};
+        std::uint64_t received = 0;
+        if (whole_file) {
+            std::string const writer = server.login("gestion");
+            ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), writer).status, 200);
+            received = Json::parse(tirer_mutations_wifi(server.runtime()).value())["revision"];
+        }
+        ASSERT_EQ(server.post("/api/wifi/login", first_access_login()).status, 200);
+        if (whole_file) {
+            // The acknowledgement of an earlier pull writes the file whole and empties the journal.
+            ASSERT_TRUE(tirer_mutations_wifi(server.runtime(), received).ok());
+            ASSERT_FALSE(std::filesystem::exists(state_folder(data) / "wifi_state.json.journal"));
+        }
+        std::uint64_t const now = server.clock().now();
+
+        Json const pulled = restarted_pull(data, now);
+        Json const account = account_named(pulled["comptes_maj"], "c-new");
+        ASSERT_TRUE(account.is_object()) << pulled.dump();
+        EXPECT_EQ(account["pin_hash_hex"], std::string(64, '3'));
+        EXPECT_EQ(account["premier_acces"], false);
+        ASSERT_TRUE(pulled["invitations_maj"].is_array()) << pulled.dump();
+        EXPECT_EQ(pulled["invitations_maj"][0]["statut"], "consomme");
+
+        // Once the page acknowledged them, a restart no longer brings that copy back.
+        (void)restarted_pull(data, now, true);
+        Json const later = restarted_pull(data, now);
+        EXPECT_TRUE(later["comptes_maj"].is_null()) << later.dump();
+        EXPECT_TRUE(later["invitations_maj"].is_null()) << later.dump();
+    }
+}
+
+// A kill between writing the whole file and removing the journal it covers leaves the journal
+// behind: its copy of the accounts, older than the acknowledgement the file holds, must not be
+// handed out again over what the owner changed since.
+TEST(DurableAcknowledgement, AJournalLeftByAnInterruptedSaveDoesNotBringBackStoredAccounts) {
+    testing::TemporaryFolder data;
+    LoopbackServer server{data.path().string()};
+    ASSERT_EQ(server.post("/api/wifi/login", first_access_login()).status, 200);
+    std::filesystem::path const journal = state_folder(data) / "wifi_state.json.journal";
+    std::string const left_behind = file_text(journal);
+    std::uint64_t const received =
+        Json::parse(tirer_mutations_wifi(server.runtime()).value())["revision"];
+    ASSERT_TRUE(tirer_mutations_wifi(server.runtime(), received).ok());
+    ASSERT_TRUE(std::filesystem::exists(state_folder(data) / "wifi_state.json"));
+    std::ofstream{journal} << left_behind;
+
+    Json const pulled = restarted_pull(data, server.clock().now());
+    EXPECT_TRUE(pulled["comptes_maj"].is_null()) << pulled.dump();
+    EXPECT_TRUE(pulled["invitations_maj"].is_null()) << pulled.dump();
+    EXPECT_EQ(pulled["sessions"].size(), 1u);
+}
+
 TEST(DurableAcknowledgement, LeftoverTemporaryFilesAreRemovedAtStart) {
     testing::TemporaryFolder data;
     std::filesystem::create_directories(state_folder(data));
