@@ -1,6 +1,7 @@
 #include "lan/state_file.hpp"
 
 #include "core/text.hpp"
+#include "lan/accounts.hpp"
 #include "lan/limits.hpp"
 #include "lan/time_text.hpp"
 #include "platform/atomic_file.hpp"
@@ -93,16 +94,66 @@ void add_unpulled(Json& holder, WifiState const& state) {
         holder["invitations_maj"] = state.invitations;
 }
 
+// How far the server moved an invitation; the owner's page only ever makes one "active" again
+// (a new code) or cancels it.
+int invitation_progress(std::string_view statut) {
+    if (statut == "reservee")
+        return 1;
+    if (statut == "consomme" || statut == "expiree")
+        return 2;
+    return 0;
+}
+
+// The server's own changes kept for the owner's pull, laid over what the owner's page published at
+// the start, which holds what the owner changed meanwhile (a revocation, a cancelled code): the
+// secrets chosen at a first access, and the invitations the server moved on. Without a published
+// list, the kept copy is taken whole.
 void restore_unpulled(WifiState& state, Json const& holder, UnpulledCopies take) {
     if (Json const* comptes = member(holder, "comptes_maj");
         take.comptes && comptes != nullptr && comptes->is_array()) {
-        state.comptes = *comptes;
-        mark_comptes_changed(state);
+        bool const whole = state.comptes.empty() && !comptes->empty();
+        bool changed = whole;
+        if (whole)
+            state.comptes = *comptes;
+        for (Json const& kept : *comptes) {
+            auto const index = find_account_by_id(state.comptes, text_member(kept, "id"));
+            if (whole || !index || !kept.is_object() || true_member(kept, "premier_acces"))
+                continue;
+            Json& account = state.comptes[*index];
+            if (!true_member(account, "premier_acces"))
+                continue;
+            for (std::string_view const name :
+                 {"sel_hex", "pin_hash_hex", "mot_de_passe_hash_hex", "premier_acces"}) {
+                if (Json const* value = member(kept, name))
+                    account[std::string{name}] = *value;
+            }
+            changed = true;
+        }
+        if (changed)
+            mark_comptes_changed(state);
     }
     if (Json const* invitations = member(holder, "invitations_maj");
         take.invitations && invitations != nullptr && invitations->is_array()) {
-        state.invitations = *invitations;
-        mark_invitations_changed(state);
+        bool const whole = state.invitations.empty() && !invitations->empty();
+        bool changed = whole;
+        if (whole)
+            state.invitations = *invitations;
+        for (Json const& kept : *invitations) {
+            std::string const code = text_member(kept, "code");
+            std::string const statut = text_member(kept, "statut");
+            for (Json& invitation : state.invitations) {
+                if (whole || code.empty() || !text_member_equals(invitation, "code", code))
+                    continue;
+                std::string const current = text_member(invitation, "statut");
+                if (current != "annulee" &&
+                    invitation_progress(statut) > invitation_progress(current)) {
+                    invitation["statut"] = statut;
+                    changed = true;
+                }
+            }
+        }
+        if (changed)
+            mark_invitations_changed(state);
     }
 }
 

@@ -39,13 +39,14 @@ std::string file_text(std::filesystem::path const& path) {
 // A server restarted on the same folder, as after a kill: the state file and its journal are all
 // that is left. With `acknowledge`, the page then acknowledges that answer, as its next pull does.
 Json restarted_pull(testing::TemporaryFolder const& data, std::uint64_t now_ms,
-                    bool acknowledge = false) {
+                    bool acknowledge = false, Json snapshot = nullptr) {
     RuntimeOptions options;
     options.data_folder = data.path().string();
     options.clock = [now_ms] { return now_ms; };
     WifiRuntime runtime{std::move(options)};
     runtime.with_api_context([&](ApiContext& context) {
-        apply_snapshot(context.state, testing::sample_snapshot(now_ms));
+        apply_snapshot(context.state,
+                       snapshot.is_null() ? testing::sample_snapshot(now_ms) : snapshot);
         load_state(context.state, context.data_folder, context.now_ms);
         return 0;
     });
@@ -312,6 +313,18 @@ TEST(DurableAcknowledgement, FirstAccessSecretsAndAUsedInvitationSurviveARestart
         EXPECT_EQ(account["premier_acces"], false);
         ASSERT_TRUE(pulled["invitations_maj"].is_array()) << pulled.dump();
         EXPECT_EQ(pulled["invitations_maj"][0]["statut"], "consomme");
+
+        // What the owner changed meanwhile, which the server ignored while its own changes were
+        // unpulled, is what the restart publishes: only the server's changes are laid over it.
+        Json owner_snapshot = testing::sample_snapshot(now);
+        owner_snapshot["comptes"][2]["actif"] = false;
+        owner_snapshot["invitations"][3]["statut"] = "annulee";
+        Json const merged = restarted_pull(data, now, false, owner_snapshot);
+        EXPECT_EQ(account_named(merged["comptes_maj"], "c-oper")["actif"], false);
+        EXPECT_EQ(account_named(merged["comptes_maj"], "c-new")["pin_hash_hex"],
+                  std::string(64, '3'));
+        EXPECT_EQ(merged["invitations_maj"][0]["statut"], "consomme");
+        EXPECT_EQ(merged["invitations_maj"][3]["statut"], "annulee");
 
         // Once the page acknowledged them, a restart no longer brings that copy back.
         (void)restarted_pull(data, now, true);
