@@ -282,6 +282,8 @@ describe('publication and the switch', () => {
     const stockee = baseSynchroStockee();
     // The first snapshot read after the start waits, already read, until released.
     let retenir = false;
+    let signalerLu = (): void => undefined;
+    const lu = new Promise<void>((r) => (signalerLu = r));
     let relacher = (): void => undefined;
     const lente = {
       ...stockee,
@@ -289,6 +291,7 @@ describe('publication and the switch', () => {
         const snapshot = await stockee.construireSnapshot(invitations);
         if (retenir) {
           retenir = false;
+          signalerLu();
           await new Promise<void>((r) => (relacher = r));
         }
         return snapshot;
@@ -301,7 +304,7 @@ describe('publication and the switch', () => {
     await ecrireEnregistrement(T, { id: 'local', montant: 5 }, 'proprietaire');
     retenir = true;
     const lecturePrecoce = synchro.publier();
-    await new Promise((r) => setTimeout(r, 0));
+    await lu;
     h.accepter(upsert('a'));
     await synchro.tirerEtAppliquer();
     relacher();
