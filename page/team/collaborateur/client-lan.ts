@@ -131,6 +131,14 @@ export function clientLan(requeter: Requeteur): ClientLan {
       if (r.status === 401)
         return { ok: false, revoque: true, erreur: erreurDe(corps, 'Session révoquée ou expirée.') };
       if (r.status === 403) return { ok: false, erreur: erreurDe(corps, 'Action refusée pour votre rôle.') };
+      // The owner's device could not keep the change just now (disk full, queue full, stopping): not a refusal.
+      if (r.status === 503) {
+        return {
+          ok: false,
+          reessayer: true,
+          erreur: erreurDe(corps, 'Appareil maître momentanément indisponible.'),
+        };
+      }
       if (r.status === 409) {
         return {
           ok: false,

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { stockageMemoire } from '../../platform/stockage-memoire';
 import type { Enregistrement } from '../../engine/types';
-import type { ClientLan, Reponse } from './client-lan';
+import { clientLan, type ClientLan, type Reponse } from './client-lan';
 import { lireFile, type OperationFile } from './file-hors-ligne';
 import { DELAI_INACTIVITE_MS, SessionCollaborateur } from './session';
 
@@ -125,6 +125,29 @@ describe('les changements du collaborateur', () => {
     await session.viderFileHorsLigne();
     expect(session.lireEtat().file.map((o) => o.op_uuid)).toEqual(['o-n2', 'o-n3']);
     expect(session.lireEtat().enLigne).toBe(false);
+  });
+
+  it("un refus momentané de l'appareil maître (disque plein, file pleine) garde le changement en file", async () => {
+    const { session, serveur } = await sessionConnectee([HORS_LIGNE, HORS_LIGNE]);
+    for (const id of ['n1', 'n2']) {
+      await session.soumettreMutation({
+        type: 'upsert',
+        table: 'budget_bac',
+        record: nouvelle(id, `o-${id}`),
+      });
+    }
+    const occupe = clientLan(
+      async () =>
+        new Response(
+          JSON.stringify({ ok: false, erreur: 'Modification non enregistrée. Réessayez dans un instant.' }),
+          {
+            status: 503,
+          },
+        ),
+    );
+    serveur.client.envoyerMutation = occupe.envoyerMutation;
+    await session.viderFileHorsLigne();
+    expect(session.lireEtat().file.map((o) => o.op_uuid)).toEqual(['o-n1', 'o-n2']);
   });
 
   it("un changement fait hors ligne pendant l'envoi de la file reste en file et part au passage suivant", async () => {

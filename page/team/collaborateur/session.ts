@@ -338,6 +338,11 @@ export class SessionCollaborateur {
         arret = true;
         break;
       }
+      // Kept, in order, for the next pass: the owner's device did not store it.
+      if (reponse.reessayer === true) {
+        arret = true;
+        break;
+      }
       if (reponse.conflit === true && estEnregistrement(reponse.current) && operation.record) {
         nouveaux.push({
           id: operation.record.id,
