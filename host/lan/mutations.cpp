@@ -129,20 +129,28 @@ Status acknowledge_pull(ApiContext& context, std::uint64_t revision_recue) {
         delivered.push_back(std::move(state.pending_mutations.front()));
         state.pending_mutations.pop_front();
     }
-    if (!delivered.empty()) {
-        if (Status saved = context.save(); !saved) {
-            for (auto change = delivered.rbegin(); change != delivered.rend(); ++change) {
-                state.pending_record_bytes += change->record_bytes;
-                state.pending_mutations.push_front(std::move(*change));
-            }
-            return Failure{std::string{pull_not_saved_message}};
-        }
-    }
+    bool const comptes_dirty = state.comptes_dirty;
+    bool const invitations_dirty = state.invitations_dirty;
     if (answered != state.handed_out.rend()) {
         if (state.comptes_changes == answered->comptes_changes)
             state.comptes_dirty = false;
         if (state.invitations_changes == answered->invitations_changes)
             state.invitations_dirty = false;
+    }
+    // The state file keeps the account and invitation copies while they are unpulled: once stored
+    // by the page they leave it too, or a restart would hand that old copy out again.
+    bool const stored_copies =
+        comptes_dirty != state.comptes_dirty || invitations_dirty != state.invitations_dirty;
+    if (!delivered.empty() || stored_copies) {
+        if (Status saved = context.save(); !saved) {
+            for (auto change = delivered.rbegin(); change != delivered.rend(); ++change) {
+                state.pending_record_bytes += change->record_bytes;
+                state.pending_mutations.push_front(std::move(*change));
+            }
+            state.comptes_dirty = comptes_dirty;
+            state.invitations_dirty = invitations_dirty;
+            return Failure{std::string{pull_not_saved_message}};
+        }
     }
     return success();
 }

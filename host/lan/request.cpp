@@ -98,6 +98,21 @@ std::uint64_t parse_content_length(std::string_view value) {
     return result;
 }
 
+namespace {
+
+// Whether a Content-Length value is a number `parse_content_length` reads, rather than one it takes
+// as 0.
+bool readable_length(std::string_view value) {
+    if (value.starts_with('+'))
+        value.remove_prefix(1);
+    if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    return parse_content_length(value) != 0 ||
+           value.find_first_not_of('0') == std::string_view::npos;
+}
+
+} // namespace
+
 std::optional<RequestHead> parse_request_head(std::string_view head) {
     std::vector<std::string_view> const all = lines(head);
     if (all.empty())
@@ -145,8 +160,9 @@ std::optional<RequestHead> parse_request_head(std::string_view head) {
             if (declared && *declared != length)
                 result.malformed = true;
             declared = length;
-            // The bytes beyond the cut are not a next request: the connection closes after this.
-            if (length > limits::max_body_bytes)
+            // The bytes beyond the cut, or those of a body whose length could not be read, are not
+            // a next request: the connection closes after this one.
+            if (length > limits::max_body_bytes || !readable_length(value))
                 result.close_requested = true;
             result.content_length =
                 static_cast<std::size_t>(std::min<std::uint64_t>(length, limits::max_body_bytes));

@@ -1,11 +1,13 @@
 #include "lan/state_file.hpp"
 
 #include "core/text.hpp"
+#include "lan/accounts.hpp"
 #include "lan/limits.hpp"
 #include "lan/time_text.hpp"
 #include "platform/atomic_file.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace dorven::lan {
@@ -44,6 +46,117 @@ void restore_session(std::vector<SessionWifi>& restored, std::vector<SessionWifi
     restored.push_back(std::move(*session));
 }
 
+// A reload while the process runs (sharing switched off and on) finds the state in memory newer
+// than the file and the journal: its sessions are kept as they are (clear token, latest activity,
+// closings never written), and only sessions it does not know are taken from the disk.
+void keep_known_sessions(WifiState& state, std::vector<SessionWifi> const& known,
+                         std::uint64_t now_ms) {
+    if (known.empty())
+        return;
+    std::vector<SessionWifi> kept;
+    for (SessionWifi const& session : known) {
+        if (is_restorable(session, now_ms))
+            kept.push_back(session);
+    }
+    for (SessionWifi& loaded : state.sessions) {
+        auto const same = [&](SessionWifi const& other) {
+            return other.token_sha256 == loaded.token_sha256;
+        };
+        if (std::none_of(known.begin(), known.end(), same))
+            kept.push_back(std::move(loaded));
+    }
+    state.sessions = std::move(kept);
+}
+
+// The same for the operation ids: those accepted in memory since the last whole save are only in
+// the journal, which such a reload does not read while changes are pending. Ids from the disk that
+// memory lacks come first, as older.
+void keep_known_op_uuids(WifiState& state, std::deque<std::string> const& known) {
+    if (known.empty())
+        return;
+    std::deque<std::string> kept;
+    for (std::string& loaded : state.applied_op_uuids) {
+        if (std::find(known.begin(), known.end(), loaded) == known.end())
+            kept.push_back(std::move(loaded));
+    }
+    kept.insert(kept.end(), known.begin(), known.end());
+    while (kept.size() > limits::remembered_op_uuids)
+        kept.pop_front();
+    state.applied_op_uuids = std::move(kept);
+}
+
+// The copies kept for the owner's next pull ("comptes_maj", "invitations_maj"), added to a document
+// or a journal line while the matching flag is set.
+void add_unpulled(Json& holder, WifiState const& state) {
+    if (state.comptes_dirty)
+        holder["comptes_maj"] = state.comptes;
+    if (state.invitations_dirty)
+        holder["invitations_maj"] = state.invitations;
+}
+
+// How far the server moved an invitation; the owner's page only ever makes one "active" again
+// (a new code) or cancels it.
+int invitation_progress(std::string_view statut) {
+    if (statut == "reservee")
+        return 1;
+    if (statut == "consomme" || statut == "expiree")
+        return 2;
+    return 0;
+}
+
+// The server's own changes kept for the owner's pull, laid over what the owner's page published at
+// the start, which holds what the owner changed meanwhile (a revocation, a cancelled code): the
+// secrets chosen at a first access, and the invitations the server moved on. Without a published
+// list, the kept copy is taken whole.
+void restore_unpulled(WifiState& state, Json const& holder, UnpulledCopies take) {
+    if (Json const* comptes = member(holder, "comptes_maj");
+        take.comptes && comptes != nullptr && comptes->is_array()) {
+        bool const whole = state.comptes.empty() && !comptes->empty();
+        bool changed = whole;
+        if (whole)
+            state.comptes = *comptes;
+        for (Json const& kept : *comptes) {
+            auto const index = find_account_by_id(state.comptes, text_member(kept, "id"));
+            if (whole || !index || !kept.is_object() || true_member(kept, "premier_acces"))
+                continue;
+            Json& account = state.comptes[*index];
+            if (!true_member(account, "premier_acces"))
+                continue;
+            for (std::string_view const name :
+                 {"sel_hex", "pin_hash_hex", "mot_de_passe_hash_hex", "premier_acces"}) {
+                if (Json const* value = member(kept, name))
+                    account[std::string{name}] = *value;
+            }
+            changed = true;
+        }
+        if (changed)
+            mark_comptes_changed(state);
+    }
+    if (Json const* invitations = member(holder, "invitations_maj");
+        take.invitations && invitations != nullptr && invitations->is_array()) {
+        bool const whole = state.invitations.empty() && !invitations->empty();
+        bool changed = whole;
+        if (whole)
+            state.invitations = *invitations;
+        for (Json const& kept : *invitations) {
+            std::string const code = text_member(kept, "code");
+            std::string const statut = text_member(kept, "statut");
+            for (Json& invitation : state.invitations) {
+                if (whole || code.empty() || !text_member_equals(invitation, "code", code))
+                    continue;
+                std::string const current = text_member(invitation, "statut");
+                if (current != "annulee" &&
+                    invitation_progress(statut) > invitation_progress(current)) {
+                    invitation["statut"] = statut;
+                    changed = true;
+                }
+            }
+        }
+        if (changed)
+            mark_invitations_changed(state);
+    }
+}
+
 std::string journal_path(std::string const& path) {
     return path + std::string{journal_suffix};
 }
@@ -63,7 +176,7 @@ Status append_line(WifiState& state, std::optional<std::string> const& data_fold
     auto const path = state_file_path(data_folder, state.identifiant_paquet);
     if (!path)
         return success();
-    Status appended = platform::append_durably(journal_path(*path), compact(line) + "\n");
+    Status appended = platform::append_line_durably(journal_path(*path), compact(line));
     if (appended)
         ++state.journal_lines;
     return appended;
@@ -123,13 +236,19 @@ Json state_document(WifiState const& state, std::uint64_t now_ms) {
     Json pending = Json::array();
     for (MutationWifi const& change : state.pending_mutations)
         pending.push_back(stored_json(change));
-    return Json{{"applied_op_uuids", std::move(applied)},
-                {"pending_mutations", std::move(pending)},
-                {"revision", state.revision},
-                {"sessions", std::move(sessions)}};
+    Json document{{"applied_op_uuids", std::move(applied)},
+                  {"pending_mutations", std::move(pending)},
+                  {"revision", state.revision},
+                  {"sauvegarde", state.whole_saves},
+                  {"sessions", std::move(sessions)}};
+    add_unpulled(document, state);
+    return document;
 }
 
 void merge_state_document(WifiState& state, Json const& document, std::uint64_t now_ms) {
+    if (auto const saves = non_negative_integer_member(document, "sauvegarde"))
+        state.whole_saves = std::max(state.whole_saves, *saves);
+    restore_unpulled(state, document, {!state.comptes_dirty, !state.invitations_dirty});
     if (Json const* sessions = member(document, "sessions");
         sessions != nullptr && sessions->is_array()) {
         std::vector<SessionWifi> restored;
@@ -165,7 +284,7 @@ void merge_state_document(WifiState& state, Json const& document, std::uint64_t 
 }
 
 void merge_journal(WifiState& state, std::string_view journal, std::uint64_t covered_revision,
-                   std::uint64_t now_ms) {
+                   std::uint64_t now_ms, UnpulledCopies take) {
     Replay replay{state.tables};
     while (!journal.empty()) {
         std::size_t const end = journal.find('\n');
@@ -180,6 +299,11 @@ void merge_journal(WifiState& state, std::string_view journal, std::uint64_t cov
             std::vector<SessionWifi> restored = std::move(state.sessions);
             restore_session(restored, {}, *session, now_ms);
             state.sessions = std::move(restored);
+            // Older than the last whole write (which holds what was still unpulled then): left
+            // behind by a save interrupted before it removed the journal.
+            if (auto const follows = non_negative_integer_member(entry, "sauvegarde");
+                follows && *follows >= state.whole_saves)
+                restore_unpulled(state, entry, take);
             continue;
         }
         if (Json const* closed = member(entry, "fermee"); closed != nullptr && closed->is_array()) {
@@ -214,10 +338,13 @@ Status save_state(WifiState& state, std::optional<std::string> const& data_folde
     auto const path = state_file_path(data_folder, state.identifiant_paquet);
     if (!path)
         return success();
+    ++state.whole_saves;
     if (Status written =
             platform::replace_file_atomically(*path, compact(state_document(state, now_ms)));
-        !written)
+        !written) {
+        --state.whole_saves;
         return written;
+    }
     platform::remove_file_durably(journal_path(*path));
     state.journal_lines = 0;
     return success();
@@ -231,8 +358,9 @@ Status journal_change(WifiState& state, std::optional<std::string> const& data_f
 
 Status journal_session(WifiState& state, std::optional<std::string> const& data_folder,
                        SessionWifi const& session, std::uint64_t now_ms) {
-    return record_session_event(state, data_folder, Json{{"session", session_for_file(session)}},
-                                now_ms);
+    Json line{{"sauvegarde", state.whole_saves}, {"session", session_for_file(session)}};
+    add_unpulled(line, state);
+    return record_session_event(state, data_folder, line, now_ms);
 }
 
 Status journal_closed(WifiState& state, std::optional<std::string> const& data_folder,
@@ -247,6 +375,9 @@ void load_state(WifiState& state, std::optional<std::string> const& data_folder,
         return;
     platform::remove_leftover_temporaries(*path);
     bool const restarted = state.pending_mutations.empty();
+    UnpulledCopies const take{!state.comptes_dirty, !state.invitations_dirty};
+    std::vector<SessionWifi> const known = state.sessions;
+    std::deque<std::string> const known_op_uuids = state.applied_op_uuids;
     std::uint64_t covered_revision = 0;
     if (auto const text = platform::read_whole_file(*path)) {
         Json const document = parse_body_object(*text);
@@ -268,10 +399,12 @@ void load_state(WifiState& state, std::optional<std::string> const& data_folder,
                             " » est illisible et n'a pas pu être mis de côté : " + moved.error();
         }
     }
-    if (!restarted)
-        return;
-    if (auto const journal = platform::read_whole_file(journal_path(*path)))
-        merge_journal(state, *journal, covered_revision, now_ms);
+    if (restarted) {
+        if (auto const journal = platform::read_whole_file(journal_path(*path)))
+            merge_journal(state, *journal, covered_revision, now_ms, take);
+    }
+    keep_known_sessions(state, known, now_ms);
+    keep_known_op_uuids(state, known_op_uuids);
 }
 
 } // namespace dorven::lan

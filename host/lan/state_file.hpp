@@ -9,12 +9,14 @@
 #include <vector>
 
 // The persisted part of the LAN server state: {applied_op_uuids, pending_mutations, revision,
-// sessions} in <user data folder>/DORVEN/<folder>/wifi_state.json, and beside it the journal
-// wifi_state.json.journal, one line per event since the file was last written whole: {mutation,
-// revision} per accepted change, {session} per login, {fermee} per closed session. Accepting a
-// change, a login and a logout each append one line, whatever the length of the queue; the whole
-// file is written when the owner's page acknowledges pulled changes (or once the journal is long),
-// and then covers the journal, which is removed.
+// sauvegarde, sessions}, and while the owner's page has not stored them the server's own changes of
+// the accounts and invitations (comptes_maj, invitations_maj), in <user data
+// folder>/DORVEN/<folder>/wifi_state.json, and beside it the journal wifi_state.json.journal, one
+// line per event since the file was last written whole: {mutation, revision} per accepted change,
+// {session} per login, {fermee} per closed session. Accepting a change, a login and a logout each
+// append one line, whatever the length of the queue; the whole file is written when the owner's
+// page acknowledges pulled changes (or once the journal is long), and then covers the journal,
+// which is removed.
 namespace dorven::lan {
 
 // The folder derived from `identifiant_paquet`: characters other than ASCII letters, digits,
@@ -32,16 +34,25 @@ std::optional<std::string> state_file_path(std::optional<std::string> const& dat
 Json state_document(WifiState const& state, std::uint64_t now_ms);
 
 // Merges a read document: restorable sessions (a session already closed in memory stays closed),
-// the remembered operation ids, the larger revision, and, when nothing is pending in memory, the
-// pending changes (replayed on the tables).
+// the remembered operation ids, the larger revision, when nothing is pending in memory the pending
+// changes (replayed on the tables), and the account and invitation copies not pulled yet unless
+// memory has its own.
 void merge_state_document(WifiState& state, Json const& document, std::uint64_t now_ms);
+
+// Which of the server's own account and invitation changes not pulled yet a merge may take from the
+// disk: only those memory does not hold already (memory is never older than the disk).
+struct UnpulledCopies {
+    bool comptes = false;
+    bool invitations = false;
+};
 
 // Replays the journal after a restart (nothing pending in memory before the merge). Change lines
 // whose revision the document already covers are skipped (the file was written whole after them);
 // the others are replayed like the file's pending changes. Session lines bring back restorable
-// sessions; closing lines close them.
+// sessions, and the account and invitation copies `take` allows when they follow the last whole
+// write; closing lines close sessions.
 void merge_journal(WifiState& state, std::string_view journal, std::uint64_t covered_revision,
-                   std::uint64_t now_ms);
+                   std::uint64_t now_ms, UnpulledCopies take = {});
 
 // Writes the whole file, then removes the journal it now covers. Without a data folder there is
 // nothing to write and nothing fails.

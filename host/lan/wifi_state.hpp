@@ -50,6 +50,10 @@ struct WifiState {
     std::deque<HandedOut> handed_out;
     // Lines in the journal since the state file was last written whole.
     std::size_t journal_lines = 0;
+    // Whole writes of the state file, kept in it as "sauvegarde". A journal line carrying the
+    // copies of `comptes` / `invitations` not pulled yet names the write it follows, so that a
+    // line left behind by a save interrupted before it removed the journal is known as covered.
+    std::uint64_t whole_saves = 0;
     // Set when the state file could not be read at a start and was kept aside; shown to the owner.
     std::string state_file_warning;
 

@@ -72,16 +72,31 @@ Status replace_file_atomically(std::string const& path, std::string_view bytes) 
     return success();
 }
 
-Status append_durably(std::string const& path, std::string_view bytes) {
+namespace {
+
+// `as_line`: `bytes` is one line; it starts on a line of its own when the file ends in the middle
+// of one (an append cut short by a kill or a power cut, which no truncation undid), and ends with
+// "\n".
+Status append_at_end(std::string const& path, std::string_view bytes, bool as_line) {
     std::filesystem::path const target{path};
     if (Status created = create_parent_folder(target); !created)
         return created;
     int const descriptor =
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (descriptor < 0)
         return Failure{system_error_text(errno)};
     struct stat before {};
     bool const measured = ::fstat(descriptor, &before) == 0;
+    std::string line;
+    if (as_line) {
+        char last = '\n';
+        if (measured && before.st_size > 0 &&
+            ::pread(descriptor, &last, 1, before.st_size - 1) == 1 && last != '\n')
+            line += '\n';
+        line += bytes;
+        line += '\n';
+        bytes = line;
+    }
     bool const written = measured && write_fully(descriptor, bytes) && ::fdatasync(descriptor) == 0;
     int const cause = errno;
     if (!written && measured)
@@ -92,6 +107,16 @@ Status append_durably(std::string const& path, std::string_view bytes) {
     if (before.st_size == 0)
         sync_parent_folder(target);
     return success();
+}
+
+} // namespace
+
+Status append_durably(std::string const& path, std::string_view bytes) {
+    return append_at_end(path, bytes, false);
+}
+
+Status append_line_durably(std::string const& path, std::string_view line) {
+    return append_at_end(path, line, true);
 }
 
 void remove_file_durably(std::string const& path) {

@@ -19,6 +19,9 @@ Status replace_file_atomically(std::string const& path, std::string_view bytes);
 // flushes them to disk before answering. On failure the file is cut back to its former length, so
 // that a later append never follows a partial one.
 Status append_durably(std::string const& path, std::string_view bytes);
+// The same for one line of a journal, "\n" added: a line left unfinished by a crash (a kill, a
+// power cut) is ended first, so that the new line is not glued to it and read back as garbage.
+Status append_line_durably(std::string const& path, std::string_view line);
 
 // Removes the file at `path`, if any, and flushes its folder. Failures are ignored.
 void remove_file_durably(std::string const& path);

@@ -117,8 +117,14 @@ export class SynchroMaitre {
     if (!this.partageActif()) return;
     const generation = this.d.base.generation();
     if (generation === this.generationPubliee) return;
+    // Only batches applied before the snapshot is read are in it: the host stops replaying those alone.
+    const revision = this.revisionAppliquee;
     const snapshot = await this.d.base.construireSnapshot(this.etat.invitations);
-    await this.d.hote.majSnapshot(snapshot, this.revisionAppliquee);
+    // Data written while it was read (a pulled batch applied meanwhile, whose changes the host may already have
+    // dropped) may be missing from it: published after a newer one it would hide them from every collaborator.
+    // The next pass publishes afresh.
+    if (this.d.base.generation() !== generation) return;
+    await this.d.hote.majSnapshot(snapshot, revision);
     this.generationPubliee = generation;
   };
 

@@ -269,6 +269,51 @@ describe('publication and the switch', () => {
     expect(h.publications).toHaveLength(2);
   });
 
+  it('never publishes last a snapshot read before a pulled batch was applied', async () => {
+    const { h, hote } = hoteDeTest();
+    const publiees: string[] = [];
+    const suivi = {
+      ...hote,
+      majSnapshot: async (snapshot: string, revision: number | undefined) => {
+        publiees.push(snapshot);
+        return hote.majSnapshot(snapshot, revision);
+      },
+    };
+    const stockee = baseSynchroStockee();
+    // The first snapshot read after the start waits, already read, until released.
+    let retenir = false;
+    let signalerLu = (): void => undefined;
+    const lu = new Promise<void>((r) => (signalerLu = r));
+    let relacher = (): void => undefined;
+    const lente = {
+      ...stockee,
+      construireSnapshot: async (invitations: Parameters<typeof stockee.construireSnapshot>[0]) => {
+        const snapshot = await stockee.construireSnapshot(invitations);
+        if (retenir) {
+          retenir = false;
+          signalerLu();
+          await new Promise<void>((r) => (relacher = r));
+        }
+        return snapshot;
+      },
+    };
+    const synchro = creerSynchro(suivi, { actif: false }, lente);
+    await synchro.basculerPartage('proprietaire');
+
+    // The owner's own edit publishes; meanwhile a collaborator's change is pulled, applied and published.
+    await ecrireEnregistrement(T, { id: 'local', montant: 5 }, 'proprietaire');
+    retenir = true;
+    const lecturePrecoce = synchro.publier();
+    await lu;
+    h.accepter(upsert('a'));
+    await synchro.tirerEtAppliquer();
+    relacher();
+    await lecturePrecoce;
+
+    const derniere = JSON.parse(publiees.at(-1) ?? '{}') as { tables?: Record<string, { id: string }[]> };
+    expect((derniere.tables?.[T] ?? []).map((e) => e.id).sort()).toEqual(['a', 'local']);
+  });
+
   it('journals the start and the stop, and stops the pull timer', async () => {
     const { h, synchro, minuteur } = await partageDemarre();
     expect(minuteur.actif).toBe(true);

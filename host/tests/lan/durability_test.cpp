@@ -39,13 +39,14 @@ std::string file_text(std::filesystem::path const& path) {
 // A server restarted on the same folder, as after a kill: the state file and its journal are all
 // that is left. With `acknowledge`, the page then acknowledges that answer, as its next pull does.
 Json restarted_pull(testing::TemporaryFolder const& data, std::uint64_t now_ms,
-                    bool acknowledge = false) {
+                    bool acknowledge = false, Json snapshot = nullptr) {
     RuntimeOptions options;
     options.data_folder = data.path().string();
     options.clock = [now_ms] { return now_ms; };
     WifiRuntime runtime{std::move(options)};
     runtime.with_api_context([&](ApiContext& context) {
-        apply_snapshot(context.state, testing::sample_snapshot(now_ms));
+        apply_snapshot(context.state,
+                       snapshot.is_null() ? testing::sample_snapshot(now_ms) : snapshot);
         load_state(context.state, context.data_folder, context.now_ms);
         return 0;
     });
@@ -177,6 +178,181 @@ TEST(DurableAcknowledgement, AClosedSessionIsConfirmedOnlyOnceARestartCannotReop
     EXPECT_EQ(server.post("/api/wifi/logout", Json::object(), leaving).status, 200);
     EXPECT_TRUE(revoquer_session_wifi(server.runtime(), revoked).ok());
     EXPECT_EQ(restarted_pull(data, now)["sessions"], Json::array());
+}
+
+// A kill in the middle of an append leaves the journal's last line without its end. The first line
+// appended after the restart must not be glued to it: the change it records was acknowledged to the
+// collaborator, and would be lost at the next restart.
+TEST(DurableAcknowledgement, ALineCutShortByAKillDoesNotSwallowTheNextOne) {
+    testing::TemporaryFolder data;
+    std::string token;
+    {
+        LoopbackServer server{data.path().string()};
+        token = server.login("gestion");
+        ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), token).status, 200);
+    }
+    std::ofstream{state_folder(data) / "wifi_state.json.journal", std::ios::app}
+        << R"({"mutation":{"op_uuid":"op-cut","type":"ups)";
+
+    LoopbackServer server{data.path().string()};
+    server.runtime().with_api_context([](ApiContext& context) {
+        load_state(context.state, context.data_folder, context.now_ms);
+        return 0;
+    });
+    ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-2", "r2"), token).status, 200);
+    std::string const other = server.login("operateur");
+
+    Json const pulled = restarted_pull(data, server.clock().now());
+    std::vector<std::string> replayed;
+    for (Json const& mutation : pulled["mutations"])
+        replayed.push_back(mutation["op_uuid"]);
+    EXPECT_EQ(replayed, (std::vector<std::string>{"op-1", "op-2"}));
+    EXPECT_EQ(pulled["sessions"].size(), 2u);
+}
+
+// Sharing switched off and on again in the same run reloads the state file and its journal into a
+// state that is newer than both. A collaborator who logged in since the file was last written whole
+// (a reader, whose visits write no change) keeps a live session, with or without changes pending.
+TEST(DurableAcknowledgement, SwitchingSharingOffAndOnKeepsTheSessionsOpenSinceTheLastWholeSave) {
+    for (bool const pending : {false, true}) {
+        SCOPED_TRACE(pending ? "changes pending" : "nothing pending");
+        testing::TemporaryFolder data;
+        LoopbackServer server{data.path().string()};
+        std::string const writer = server.login("gestion");
+        ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), writer).status, 200);
+        std::uint64_t const received =
+            Json::parse(tirer_mutations_wifi(server.runtime()).value())["revision"];
+        ASSERT_TRUE(tirer_mutations_wifi(server.runtime(), received).ok());
+        ASSERT_TRUE(std::filesystem::exists(state_folder(data) / "wifi_state.json"));
+
+        std::string const reader = server.login("lecteur");
+        if (pending) {
+            ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-2", "r2"), writer).status, 200);
+        }
+        server.clock().advance(4 * 60'000);
+        ASSERT_EQ(server.get("/api/wifi/snapshot", reader).status, 200);
+        server.clock().advance(4 * 60'000);
+
+        // The state part of a start: the same whether the server was stopped or still running.
+        ASSERT_TRUE(demarrer_serveur_wifi(server.runtime(), LoopbackServer::page(), 0,
+                                          compact(testing::sample_snapshot(server.clock().now())))
+                        .ok());
+        auto const after = server.get("/api/wifi/snapshot", reader);
+        EXPECT_EQ(after.status, 200) << after.body;
+    }
+}
+
+// The same reload must not forget the operation ids accepted since the last whole save: a
+// collaborator whose answer was lost sends the change again, and it must be taken for a repeat, not
+// queued a second time (or refused as a conflict with itself).
+TEST(DurableAcknowledgement, SwitchingSharingOffAndOnStillRecognisesARepeatedChange) {
+    testing::TemporaryFolder data;
+    LoopbackServer server{data.path().string()};
+    std::string const writer = server.login("gestion");
+    ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), writer).status, 200);
+    std::uint64_t const received =
+        Json::parse(tirer_mutations_wifi(server.runtime()).value())["revision"];
+    ASSERT_TRUE(tirer_mutations_wifi(server.runtime(), received).ok());
+    Json edit = upsert("op-2", "r1");
+    edit["base_version"] = 1;
+    ASSERT_EQ(server.post("/api/wifi/mutate", edit, writer).status, 200);
+
+    ASSERT_TRUE(demarrer_serveur_wifi(server.runtime(), LoopbackServer::page(), 0,
+                                      compact(testing::sample_snapshot(server.clock().now())))
+                    .ok());
+    auto const repeated = server.post("/api/wifi/mutate", edit, writer);
+    EXPECT_EQ(repeated.status, 200) << repeated.body;
+    EXPECT_EQ(repeated.json().value("idempotent", false), true) << repeated.body;
+    EXPECT_EQ(Json::parse(tirer_mutations_wifi(server.runtime()).value())["mutations"].size(), 1u);
+}
+
+Json first_access_login() {
+    Json body = testing::login_body("nouveau");
+    body["nouveau_sel_hex"] = "ffeeddccbbaa99887766554433221100";
+    body["nouveau_pin_hash_hex"] = std::string(64, '3');
+    body["nouveau_mdp_hash_hex"] = std::string(64, '4');
+    body["code_invite"] = "123456";
+    return body;
+}
+
+Json account_named(Json const& comptes, std::string const& id) {
+    for (Json const& account : comptes) {
+        if (account.value("id", "") == id)
+            return account;
+    }
+    return nullptr;
+}
+
+// The secrets a collaborator chose at the first access, and the invitation the login used up, live
+// only on the server until the owner's page has stored them. A restart before that must hand them
+// out again: otherwise the owner's older copy comes back, the new PIN is refused at the next login
+// and the used code opens the door again.
+TEST(DurableAcknowledgement, FirstAccessSecretsAndAUsedInvitationSurviveARestartUntilStored) {
+    for (bool const whole_file : {false, true}) {
+        SCOPED_TRACE(whole_file ? "from the whole file" : "from the journal");
+        testing::TemporaryFolder data;
+        LoopbackServer server{data.path().string()};
+        std::uint64_t received = 0;
+        if (whole_file) {
+            std::string const writer = server.login("gestion");
+            ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), writer).status, 200);
+            received = Json::parse(tirer_mutations_wifi(server.runtime()).value())["revision"];
+        }
+        ASSERT_EQ(server.post("/api/wifi/login", first_access_login()).status, 200);
+        if (whole_file) {
+            // The acknowledgement of an earlier pull writes the file whole and empties the journal.
+            ASSERT_TRUE(tirer_mutations_wifi(server.runtime(), received).ok());
+            ASSERT_FALSE(std::filesystem::exists(state_folder(data) / "wifi_state.json.journal"));
+        }
+        std::uint64_t const now = server.clock().now();
+
+        Json const pulled = restarted_pull(data, now);
+        Json const account = account_named(pulled["comptes_maj"], "c-new");
+        ASSERT_TRUE(account.is_object()) << pulled.dump();
+        EXPECT_EQ(account["pin_hash_hex"], std::string(64, '3'));
+        EXPECT_EQ(account["premier_acces"], false);
+        ASSERT_TRUE(pulled["invitations_maj"].is_array()) << pulled.dump();
+        EXPECT_EQ(pulled["invitations_maj"][0]["statut"], "consomme");
+
+        // What the owner changed meanwhile, which the server ignored while its own changes were
+        // unpulled, is what the restart publishes: only the server's changes are laid over it.
+        Json owner_snapshot = testing::sample_snapshot(now);
+        owner_snapshot["comptes"][2]["actif"] = false;
+        owner_snapshot["invitations"][3]["statut"] = "annulee";
+        Json const merged = restarted_pull(data, now, false, owner_snapshot);
+        EXPECT_EQ(account_named(merged["comptes_maj"], "c-oper")["actif"], false);
+        EXPECT_EQ(account_named(merged["comptes_maj"], "c-new")["pin_hash_hex"],
+                  std::string(64, '3'));
+        EXPECT_EQ(merged["invitations_maj"][0]["statut"], "consomme");
+        EXPECT_EQ(merged["invitations_maj"][3]["statut"], "annulee");
+
+        // Once the page acknowledged them, a restart no longer brings that copy back.
+        (void)restarted_pull(data, now, true);
+        Json const later = restarted_pull(data, now);
+        EXPECT_TRUE(later["comptes_maj"].is_null()) << later.dump();
+        EXPECT_TRUE(later["invitations_maj"].is_null()) << later.dump();
+    }
+}
+
+// A kill between writing the whole file and removing the journal it covers leaves the journal
+// behind: its copy of the accounts, older than the acknowledgement the file holds, must not be
+// handed out again over what the owner changed since.
+TEST(DurableAcknowledgement, AJournalLeftByAnInterruptedSaveDoesNotBringBackStoredAccounts) {
+    testing::TemporaryFolder data;
+    LoopbackServer server{data.path().string()};
+    ASSERT_EQ(server.post("/api/wifi/login", first_access_login()).status, 200);
+    std::filesystem::path const journal = state_folder(data) / "wifi_state.json.journal";
+    std::string const left_behind = file_text(journal);
+    std::uint64_t const received =
+        Json::parse(tirer_mutations_wifi(server.runtime()).value())["revision"];
+    ASSERT_TRUE(tirer_mutations_wifi(server.runtime(), received).ok());
+    ASSERT_TRUE(std::filesystem::exists(state_folder(data) / "wifi_state.json"));
+    std::ofstream{journal} << left_behind;
+
+    Json const pulled = restarted_pull(data, server.clock().now());
+    EXPECT_TRUE(pulled["comptes_maj"].is_null()) << pulled.dump();
+    EXPECT_TRUE(pulled["invitations_maj"].is_null()) << pulled.dump();
+    EXPECT_EQ(pulled["sessions"].size(), 1u);
 }
 
 TEST(DurableAcknowledgement, LeftoverTemporaryFilesAreRemovedAtStart) {

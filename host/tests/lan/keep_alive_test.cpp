@@ -96,6 +96,25 @@ TEST(PersistentConnections, CloseAfterTheLastRequestAllowed) {
     EXPECT_TRUE(closed_by_server(client));
 }
 
+// A length that cannot be read is taken as 0, so the bytes the client sent as its body are unread:
+// they must not be answered as a next request. The answer is given, then the connection closes.
+TEST(PersistentConnections, AnUnreadableLengthClosesAfterTheAnswer) {
+    LoopbackServer server;
+    for (std::string const length : {"-5", "5 5", "0x5", "18446744073709551616"}) {
+        SCOPED_TRACE(length);
+        platform::Socket const client = connect(server.port());
+        ASSERT_TRUE(platform::write_all(client,
+                                        "POST /api/wifi/login HTTP/1.1\r\nContent-Length: " +
+                                            length + "\r\n\r\n" + info_request(),
+                                        1000));
+        std::string pending;
+        auto const answer = testing::read_answer(client, pending);
+        EXPECT_EQ(answer.status, 401);
+        EXPECT_NE(answer.head.find("\r\nConnection: close\r\n"), std::string::npos);
+        EXPECT_TRUE(closed_by_server(client)) << "the body was answered as a request";
+    }
+}
+
 TEST(PersistentConnections, AnIdleConnectionIsClosedAfterTheIdleTime) {
     limits::ConnectionLimits limits;
     limits.keep_alive_idle_ms = 200;

@@ -300,6 +300,16 @@ describe("les réponses de l'appareil maître à un changement", () => {
       [400, { ok: false, erreur: 'Table inconnue.' }],
       { genre: 'refusee', message: 'Table inconnue.' },
     ],
+    [
+      'disque plein chez le maître',
+      [503, { ok: false, erreur: 'Modification non enregistrée. Réessayez dans un instant.' }],
+      { genre: 'reessayer', message: 'Modification non enregistrée. Réessayez dans un instant.' },
+    ],
+    [
+      'maître momentanément occupé, sans raison',
+      [503, {}],
+      { genre: 'reessayer', message: 'Appareil maître momentanément indisponible.' },
+    ],
     ['erreur sans raison', [500, {}], { genre: 'refusee', message: "Action refusée par l'appareil maître." }],
     ['corps illisible', [200, '<html></html>'], { genre: 'hors_ligne' }],
     ['aucune réponse', COUPURE, { genre: 'hors_ligne' }],

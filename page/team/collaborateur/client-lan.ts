@@ -22,6 +22,7 @@ export const MESSAGES_LAN = {
   refusRole: 'Action refusée pour votre rôle.',
   conflit: 'Conflit de version.',
   refus: "Action refusée par l'appareil maître.",
+  indisponible: 'Appareil maître momentanément indisponible.',
 } as const;
 
 /** The signed-in account as the server hands it out: no salt, no hash. */
@@ -100,6 +101,8 @@ export type ReponseEnvoi =
   | Revocation
   /** Not sent, or its answer could not be read: the change waits in the queue. */
   | { readonly genre: 'hors_ligne' }
+  /** Reached, but the owner's device could not keep the change just now (disk full, queue full, stopping). */
+  | { readonly genre: 'reessayer'; readonly message: string }
   | { readonly genre: 'conflit'; readonly distant: Enregistrement; readonly message: string }
   | Refus;
 
@@ -199,6 +202,7 @@ function lireReponseSnapshot(
 function lireReponseEnvoi(statut: number, corps: Readonly<Record<string, unknown>>): ReponseEnvoi {
   if (statut === 401) return { genre: 'revoque', message: erreurDe(corps, MESSAGES_LAN.envoiRevoque) };
   if (statut === 403) return { genre: 'refusee', message: erreurDe(corps, MESSAGES_LAN.refusRole) };
+  if (statut === 503) return { genre: 'reessayer', message: erreurDe(corps, MESSAGES_LAN.indisponible) };
   if (statut === 409 || corps.conflit === true) {
     const message = erreurDe(corps, MESSAGES_LAN.conflit);
     // Without the owner's version there is nothing to choose between: the change is refused.

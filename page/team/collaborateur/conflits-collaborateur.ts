@@ -71,6 +71,7 @@ export async function trancherConflit(
         message = MESSAGES_SESSION.localGardeHorsLigne;
         break;
       case 'conflit':
+      case 'reessayer':
       case 'refusee':
         file = ajouterOperation(file, operation);
         message = messageLocalRefuse(reponse.message);

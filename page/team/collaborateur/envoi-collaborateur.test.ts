@@ -44,6 +44,23 @@ describe('les changements du collaborateur', () => {
     expect(session.lireEtat().enLigne).toBe(false);
   });
 
+  it("un refus momentané de l'appareil maître (disque plein, file pleine) garde le changement et les suivants en file", async () => {
+    const occupe = {
+      genre: 'reessayer',
+      message: 'Modification non enregistrée. Réessayez dans un instant.',
+    } as const;
+    const { session } = await sessionConnectee([HORS_LIGNE, HORS_LIGNE, occupe]);
+    for (const id of ['n1', 'n2']) {
+      await session.soumettreMutation({
+        type: 'upsert',
+        table: 'budget_bac',
+        record: nouvelle(id, `o-${id}`),
+      });
+    }
+    await session.viderFileHorsLigne();
+    expect(session.lireEtat().file.map((o) => o.op_uuid)).toEqual(['o-n1', 'o-n2']);
+  });
+
   it("un changement fait hors ligne pendant l'envoi de la file reste en file et part au passage suivant", async () => {
     let pendantEnvoi: Promise<unknown> | undefined;
     const { session, serveur, local } = await sessionConnectee([

@@ -57,15 +57,16 @@ export async function soumettreDemande(s: AccesSession, demande: DemandeMutation
       const stocke = reponse.record ?? record;
       return { ok: true, ...(stocke ? { record: stocke } : {}) };
     }
+    case 'reessayer':
     case 'refusee':
       return { ok: false, message: reponse.message };
   }
 }
 
 /**
- * Sends the queue in order. Out of reach, the operation that failed and every later one stay queued; any
- * other answer takes the operation out (a conflict is kept for the user's choice). Changes queued while the
- * flush ran stay queued after it.
+ * Sends the queue in order. Out of reach, or not stored by the owner's device just now, the operation that
+ * failed and every later one stay queued; any other answer takes the operation out (a conflict is kept for
+ * the user's choice). Changes queued while the flush ran stay queued after it.
  */
 export async function viderFile(s: AccesSession): Promise<void> {
   const jeton = s.etat().jeton;
@@ -81,6 +82,10 @@ export async function viderFile(s: AccesSession): Promise<void> {
         return;
       case 'hors_ligne':
         s.changer({ enLigne: false });
+        joignable = false;
+        break envoi;
+      // Kept, in order, for the next pass: the owner's device did not store it.
+      case 'reessayer':
         joignable = false;
         break envoi;
       case 'conflit':
