@@ -266,3 +266,52 @@ describe('planifierImport: rows whose reference already exists', () => {
     expect(plan).toMatchObject({ fiches: [], inchangees: 1 });
   });
 });
+
+describe('planifierImport: a reference several stored records share', () => {
+  // The chapters of one subject carry its code, the programme's reference.
+  const chapitre = (n: number): ValeursEnregistrement => ({
+    id: `ch-${n}`,
+    version_enregistrement: 1,
+    code_matiere: 'MATH',
+    matiere_serie: 'Mathématiques',
+    serie_bac: 'Terminale C (Maths-Physique)',
+    coefficient: 5,
+    chapitre_cle: `Chapitre ${n}`,
+    date_cible: '01/03/2027',
+    nb_chapitres: 3,
+    montant_attendu: 0,
+    montant_verse: 0,
+    reste_a_payer: 0,
+    statut: 'Prioritaire',
+  });
+  const stockes = [chapitre(1), chapitre(2), chapitre(3)];
+
+  it.each([
+    [
+      'the edited chapter updates its own record, the others stay',
+      [chapitre(1), { ...chapitre(2), statut: 'Maîtrisé' }, chapitre(3)],
+      { misesAJour: 1, inchangees: 2, creees: 0 },
+      [['ch-2', 'Chapitre 2', 'Maîtrisé']],
+    ],
+    [
+      'rows in another order still find their own records',
+      [chapitre(3), { ...chapitre(1), statut: 'En révision' }, chapitre(2)],
+      { misesAJour: 1, inchangees: 2, creees: 0 },
+      [['ch-1', 'Chapitre 1', 'En révision']],
+    ],
+    [
+      'a fourth chapter of the subject is added',
+      [...stockes, chapitre(4)],
+      { misesAJour: 0, inchangees: 3, creees: 1 },
+      [[undefined, 'Chapitre 4', 'Prioritaire']],
+    ],
+  ])('%s', (_cas, lignes, comptes, ecrites) => {
+    const analyse = analyser(PROGRAMME, texteCsv(PROGRAMME, lignes), stockes);
+    expect(analyse.doublons).toBe(lignes.length);
+    const plan = planifierImport(PROGRAMME, analyse, 'mettre-a-jour');
+    expect(plan).toMatchObject(comptes);
+    expect(plan.fiches.map((f) => [f.valeurs['id'], f.valeurs['chapitre_cle'], f.valeurs['statut']])).toEqual(
+      ecrites,
+    );
+  });
+});
