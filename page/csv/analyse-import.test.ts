@@ -139,6 +139,15 @@ describe('analyserImport: the file mapped to the module', () => {
     ]);
   });
 
+  it('reports a row with more cells than the header, as an unquoted decimal comma in a comma file gives', () => {
+    const analyse = analyser(
+      PROGRAMME,
+      'Code matière,Coût annales / livres,Coefficient\nA,"13,5",4\nB,13,5,4\nC,2,3,,\n',
+    );
+    expect(analyse.lignes.map((l) => l.valeurs['montant_attendu'])).toEqual([13.5, 13, 2]);
+    expect(analyse.signalees).toEqual([{ ligne: 3, colonne: 'Coefficient', texte: '4', raison: 'cellules' }]);
+  });
+
   it('recomputes computed fields whatever the file says, and lists the replacement', () => {
     const analyse = analyser(CONVOCATIONS, 'Frais prévus;Déjà payé;Reste à régler\n8 000;5000;999999');
     expect(analyse.lignes[0]?.valeurs).toMatchObject({

@@ -206,6 +206,16 @@ export function analyserImport(
         remplacees.push({ ...trace, valeur: lue.valeur });
       }
     }
+    // A decimal comma left unquoted in a comma-separated file shifts every cell after it: said, not guessed.
+    const enTrop = ligne.cellules.slice(colonnes.length);
+    if (enTrop.some((c) => c !== '')) {
+      signalees.push({
+        ligne: ligne.numero,
+        colonne: colonnes.at(-1)?.entete ?? '',
+        texte: enTrop.join(tableau.separateur),
+        raison: 'cellules',
+      });
+    }
     const reference = cleReference ? texteStocke(valeurs[cleReference]) : '';
     const instant = new Date(maintenant.getTime() + rang);
     for (const champ of module.champs) {
