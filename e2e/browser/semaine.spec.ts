@@ -137,6 +137,22 @@ test.describe('ma semaine', () => {
     );
     await expect(page.getByTestId('semaine-libelle')).toHaveText('Semaine du 1er au 7 février 2027');
     await expect(page.getByTestId('semaine-jour-2027-02-03')).toBeFocused();
+    // The menu then opens on today's week; each later reminder brings its own week, even one naming the day
+    // asked before, and even while "Ma semaine" is open on another week.
+    await page.getByTestId('nav-accueil').click();
+    await page.getByTestId('nav-semaine').click();
+    await expect(page.getByTestId('semaine-libelle')).toHaveText('Semaine du 18 au 24 janvier 2027');
+    for (const [jour, semaine] of [
+      ['2027-02-03', 'Semaine du 1er au 7 février 2027'],
+      ['2027-01-27', 'Semaine du 25 au 31 janvier 2027'],
+    ] as const) {
+      await page.evaluate(
+        (detail) => window.dispatchEvent(new CustomEvent('dorven-ouvrir-semaine', { detail })),
+        jour,
+      );
+      await expect(page.getByTestId('semaine-libelle')).toHaveText(semaine);
+      await expect(page.getByTestId(`semaine-jour-${jour}`)).toBeFocused();
+    }
 
     // "Objectif Bac" gives each subject's mark needed at the next test.
     await page.getByTestId('nav-objectif').click();

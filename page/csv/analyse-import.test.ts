@@ -139,6 +139,15 @@ describe('analyserImport: the file mapped to the module', () => {
     ]);
   });
 
+  it('reports a row with more cells than the header, as an unquoted decimal comma in a comma file gives', () => {
+    const analyse = analyser(
+      PROGRAMME,
+      'Code matière,Coût annales / livres,Coefficient\nA,"13,5",4\nB,13,5,4\nC,2,3,,\n',
+    );
+    expect(analyse.lignes.map((l) => l.valeurs['montant_attendu'])).toEqual([13.5, 13, 2]);
+    expect(analyse.signalees).toEqual([{ ligne: 3, colonne: 'Coefficient', texte: '4', raison: 'cellules' }]);
+  });
+
   it('recomputes computed fields whatever the file says, and lists the replacement', () => {
     const analyse = analyser(CONVOCATIONS, 'Frais prévus;Déjà payé;Reste à régler\n8 000;5000;999999');
     expect(analyse.lignes[0]?.valeurs).toMatchObject({
@@ -264,5 +273,54 @@ describe('planifierImport: rows whose reference already exists', () => {
       'mettre-a-jour',
     );
     expect(plan).toMatchObject({ fiches: [], inchangees: 1 });
+  });
+});
+
+describe('planifierImport: a reference several stored records share', () => {
+  // The chapters of one subject carry its code, the programme's reference.
+  const chapitre = (n: number): ValeursEnregistrement => ({
+    id: `ch-${n}`,
+    version_enregistrement: 1,
+    code_matiere: 'MATH',
+    matiere_serie: 'Mathématiques',
+    serie_bac: 'Terminale C (Maths-Physique)',
+    coefficient: 5,
+    chapitre_cle: `Chapitre ${n}`,
+    date_cible: '01/03/2027',
+    nb_chapitres: 3,
+    montant_attendu: 0,
+    montant_verse: 0,
+    reste_a_payer: 0,
+    statut: 'Prioritaire',
+  });
+  const stockes = [chapitre(1), chapitre(2), chapitre(3)];
+
+  it.each([
+    [
+      'the edited chapter updates its own record, the others stay',
+      [chapitre(1), { ...chapitre(2), statut: 'Maîtrisé' }, chapitre(3)],
+      { misesAJour: 1, inchangees: 2, creees: 0 },
+      [['ch-2', 'Chapitre 2', 'Maîtrisé']],
+    ],
+    [
+      'rows in another order still find their own records',
+      [chapitre(3), { ...chapitre(1), statut: 'En révision' }, chapitre(2)],
+      { misesAJour: 1, inchangees: 2, creees: 0 },
+      [['ch-1', 'Chapitre 1', 'En révision']],
+    ],
+    [
+      'a fourth chapter of the subject is added',
+      [...stockes, chapitre(4)],
+      { misesAJour: 0, inchangees: 3, creees: 1 },
+      [[undefined, 'Chapitre 4', 'Prioritaire']],
+    ],
+  ])('%s', (_cas, lignes, comptes, ecrites) => {
+    const analyse = analyser(PROGRAMME, texteCsv(PROGRAMME, lignes), stockes);
+    expect(analyse.doublons).toBe(lignes.length);
+    const plan = planifierImport(PROGRAMME, analyse, 'mettre-a-jour');
+    expect(plan).toMatchObject(comptes);
+    expect(plan.fiches.map((f) => [f.valeurs['id'], f.valeurs['chapitre_cle'], f.valeurs['statut']])).toEqual(
+      ecrites,
+    );
   });
 });

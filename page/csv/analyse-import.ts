@@ -39,7 +39,13 @@ export interface LigneImport {
   readonly cellules: ReadonlyMap<string, { readonly texte: string; readonly colonne: string }>;
   /** The values of a new record: cells converted, computed fields recomputed, automatic values filled. */
   readonly valeurs: Readonly<Record<string, unknown>>;
-  /** The stored record already carrying this row's reference. */
+  /** The row's reference is already in the table. */
+  readonly referencePresente: boolean;
+  /**
+   * The stored record this row stands for: one carrying its reference, never given to another row. Absent
+   * when the file has more rows with this reference than the table has records (several chapters share a
+   * subject's code).
+   */
   readonly existant?: ValeursEnregistrement;
 }
 
@@ -87,6 +93,63 @@ export function champReference(module: DefinitionModule): string | undefined {
   return module.colonnes[0];
 }
 
+type LigneLue = Omit<LigneImport, 'referencePresente' | 'existant'> & { readonly reference: string };
+
+/** How many of the row's cells name the stored record's values. */
+function cellulesEgales(module: DefinitionModule, ligne: LigneLue, stocke: ValeursEnregistrement): number {
+  let egales = 0;
+  for (const champ of module.champs) {
+    const cellule = ligne.cellules.get(champ.cle);
+    if (cellule && champ.type !== 'calcule' && celluleInchangee(champ, cellule.texte, stocke[champ.cle]))
+      egales += 1;
+  }
+  return egales;
+}
+
+/**
+ * Gives each row the stored record it stands for. A reference may be carried by several records (the
+ * chapters of one subject share its code), so each stored record goes to one row only: first to the rows
+ * that name it cell for cell, then to the closest of the rest, in file order.
+ */
+function apparier(
+  module: DefinitionModule,
+  lignes: readonly LigneLue[],
+  parReference: ReadonlyMap<string, readonly ValeursEnregistrement[]>,
+): LigneImport[] {
+  const pris = new Set<ValeursEnregistrement>();
+  const existants = new Map<LigneLue, ValeursEnregistrement>();
+  const champsLus = (l: LigneLue) =>
+    module.champs.filter((c) => c.type !== 'calcule' && l.cellules.has(c.cle)).length;
+  for (const exact of [true, false]) {
+    for (const ligne of lignes) {
+      if (existants.has(ligne)) continue;
+      let retenu: ValeursEnregistrement | undefined;
+      let meilleur = -1;
+      for (const candidat of parReference.get(ligne.reference) ?? []) {
+        if (pris.has(candidat)) continue;
+        const egales = cellulesEgales(module, ligne, candidat);
+        if (exact ? egales !== champsLus(ligne) : egales <= meilleur) continue;
+        retenu = candidat;
+        meilleur = egales;
+        if (exact) break;
+      }
+      if (retenu) {
+        pris.add(retenu);
+        existants.set(ligne, retenu);
+      }
+    }
+  }
+  return lignes.map((ligne) => {
+    const { reference, ...reste } = ligne;
+    const existant = existants.get(ligne);
+    return {
+      ...reste,
+      referencePresente: reference !== '' && parReference.has(reference),
+      ...(existant ? { existant } : {}),
+    };
+  });
+}
+
 /**
  * Reads the file's bytes for the module. `existants` are the records of the list the import adds to; `maintenant`
  * is the clock of the first row, each next row taking one millisecond more, so that the generated codes of
@@ -110,17 +173,20 @@ export function analyserImport(
   if (colonnes.every((c) => !c.champ)) return { ok: false, message: MESSAGE_ILLISIBLE };
 
   const cleReference = champReference(module);
-  const parReference = new Map<string, ValeursEnregistrement>();
+  const parReference = new Map<string, ValeursEnregistrement[]>();
   if (cleReference) {
     for (const e of existants) {
       const reference = texteStocke(e[cleReference]);
-      if (reference !== '' && !parReference.has(reference)) parReference.set(reference, e);
+      if (reference === '') continue;
+      const liste = parReference.get(reference) ?? [];
+      liste.push(e);
+      parReference.set(reference, liste);
     }
   }
 
   const signalees: ValeurSignalee[] = [];
   const remplacees: ValeurRemplacee[] = [];
-  const lignes = donnees.map((ligne, rang): LigneImport => {
+  const lignes = donnees.map((ligne, rang): LigneLue => {
     const cellules = new Map<string, { texte: string; colonne: string }>();
     colonnes.forEach((colonne, i) => {
       const texte = ligne.cellules[i];
@@ -140,8 +206,17 @@ export function analyserImport(
         remplacees.push({ ...trace, valeur: lue.valeur });
       }
     }
+    // A decimal comma left unquoted in a comma-separated file shifts every cell after it: said, not guessed.
+    const enTrop = ligne.cellules.slice(colonnes.length);
+    if (enTrop.some((c) => c !== '')) {
+      signalees.push({
+        ligne: ligne.numero,
+        colonne: colonnes.at(-1)?.entete ?? '',
+        texte: enTrop.join(tableau.separateur),
+        raison: 'cellules',
+      });
+    }
     const reference = cleReference ? texteStocke(valeurs[cleReference]) : '';
-    const existant = reference === '' ? undefined : parReference.get(reference);
     const instant = new Date(maintenant.getTime() + rang);
     for (const champ of module.champs) {
       if (champ.type === 'calcule') {
@@ -160,8 +235,9 @@ export function analyserImport(
         valeurs[champ.cle] = valeurAuto(champ.auto, instant);
       }
     }
-    return { numero: ligne.numero, cellules, valeurs, ...(existant ? { existant } : {}) };
+    return { numero: ligne.numero, cellules, valeurs, reference };
   });
+  const apparies = apparier(module, lignes, parReference);
 
   const reconnues = module.champs.filter((champ) => colonnes.some((c) => c.champ === champ));
   return {
@@ -172,10 +248,10 @@ export function analyserImport(
       colonnes,
       reconnues,
       ignorees: colonnes.filter((c) => !c.champ).map((c) => c.entete),
-      lignes,
+      lignes: apparies,
       signalees,
       remplacees,
-      doublons: lignes.filter((l) => l.existant).length,
+      doublons: apparies.filter((l) => l.referencePresente).length,
       autreModule: reconnues.length * 2 < module.champs.length,
     },
   };
@@ -243,10 +319,13 @@ export function planifierImport(
   let ignorees = 0;
   let inchangees = 0;
   for (const ligne of analyse.lignes) {
-    if (!ligne.existant || choix === 'ajouter') {
+    if (!ligne.referencePresente || choix === 'ajouter') {
       fiches.push({ valeurs: ligne.valeurs });
     } else if (choix === 'ignorer') ignorees += 1;
-    else {
+    else if (!ligne.existant) {
+      // Every stored record of this reference went to another row: this one is new.
+      fiches.push({ valeurs: ligne.valeurs });
+    } else {
       const fiche = miseAJour(module, ligne, ligne.existant);
       if (fiche) {
         fiches.push(fiche);

@@ -23,6 +23,13 @@ describe('decoderOctets', () => {
       'windows-1252',
     ],
     ['Latin-1 accents', octets([0x63, 0x6f, 0x64, 0x65, 0x3b, 0xe9, 0x0a]), 'code;é\n', 'windows-1252'],
+    [
+      // A UTF-8 export edited and saved again by a Windows editor keeps its BOM over Windows-1252 text.
+      'Windows-1252 behind a UTF-8 BOM',
+      octets([0xef, 0xbb, 0xbf, ...WINDOWS_1252]),
+      'Matière;Coût\r\nÉcole;9\u00a0500 €',
+      'windows-1252',
+    ],
   ])('reads %s', (_cas, contenu, texte, encodage) => {
     expect(decoderOctets(contenu)).toEqual({ texte, encodage });
   });

@@ -40,7 +40,11 @@ export function decoderOctets(octets: ArrayBuffer): TexteDecode | undefined {
       encodage: 'utf-8',
     };
   } catch {
-    decode = { texte: decoderWindows1252(octets), encodage: 'windows-1252' };
+    // The UTF-8 byte order mark may still stand before Windows-1252 text (an export saved again by an editor
+    // that kept it); read as Windows-1252 it would become "ï»¿" glued to the first header.
+    const bom = new Uint8Array(octets, 0, Math.min(3, octets.byteLength));
+    const debut = bom[0] === 0xef && bom[1] === 0xbb && bom[2] === 0xbf ? 3 : 0;
+    decode = { texte: decoderWindows1252(octets.slice(debut)), encodage: 'windows-1252' };
   }
   if (decode.texte.includes('\u0000')) return undefined;
   const texte = decode.texte.startsWith('\uFEFF') ? decode.texte.slice(1) : decode.texte;

@@ -33,18 +33,23 @@ export function messageAutreModule(reconnues: number, total: number): string {
   return `Ce fichier semble venir d’un autre module : ${reconnues} colonne(s) sur ${total} reconnue(s).`;
 }
 
-const RAISONS: Record<RaisonSignalement, string> = {
+/** A cell's reason, or a row holding more cells than the header names columns. */
+export type RaisonLigne = RaisonSignalement | 'cellules';
+
+const RAISONS: Record<RaisonLigne, string> = {
   nombre: 'nombre illisible, 0 enregistré',
   negatif: 'nombre négatif',
   date: 'date inexistante ou hors format JJ/MM/AAAA',
   choix: 'valeur hors de la liste du champ',
+  cellules:
+    'cellules au-delà de la dernière colonne, ignorées : une virgule non entourée de guillemets décale les colonnes',
 };
 
 export interface ValeurSignalee {
   readonly ligne: number;
   readonly colonne: string;
   readonly texte: string;
-  readonly raison: RaisonSignalement;
+  readonly raison: RaisonLigne;
 }
 
 export function texteSignalement(s: ValeurSignalee): string {

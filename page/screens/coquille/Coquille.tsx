@@ -29,7 +29,7 @@ import { barreBasVisible } from './navigation';
 import { retourDepuisBouton, surveillerPressions } from './retour';
 import { enregistrerTheme, lireTheme, themeOppose, type Theme } from './theme';
 import { useNavigation } from './use-navigation';
-import { ecouterOuvertureSemaine } from '../semaine/ouverture-semaine';
+import { ecouterOuvertureSemaine, type DemandeJourSemaine } from '../semaine/ouverture-semaine';
 import { useRappelsBureau } from '../semaine/use-rappels-bureau';
 
 /** Screens whose content this build has; the others get no way in. */
@@ -82,8 +82,9 @@ export function Coquille(props: Props) {
   const { etat } = nav;
   const [barreRepliee, setBarreRepliee] = useState(false);
   const [modeFormation, setModeFormation] = useState(false);
-  // The day a clicked desktop reminder asks "Ma semaine" to show.
-  const [jourSemaine, setJourSemaine] = useState<string | undefined>();
+  // The day a clicked desktop reminder asks "Ma semaine" to show: a new object per click, so the same day asked
+  // again is still a request; "Ma semaine" clears it once shown.
+  const [jourSemaine, setJourSemaine] = useState<DemandeJourSemaine | undefined>();
 
   // Signing in brings the account's own theme and form metrics; the metrics follow the device class too.
   useEffect(() => onTheme(lireTheme(compte.id)), [compte.id, onTheme]);
@@ -120,7 +121,7 @@ export function Coquille(props: Props) {
   useEffect(
     () =>
       ecouterOuvertureSemaine((jour) => {
-        setJourSemaine(jour);
+        setJourSemaine({ jour });
         ouvrirEcran('semaine');
       }),
     [ouvrirEcran],

@@ -11,6 +11,7 @@ import { TableauDeBord } from '../accueil/TableauDeBord';
 import { ecranDiffere } from '../commun/ecran-differe';
 import { EcranJournal, type SessionProprietaire } from '../securite';
 import type { Navigateur } from './use-navigation';
+import type { DemandeJourSemaine } from '../semaine/ouverture-semaine';
 
 // Screens other than the dashboard are fetched after unlocking, which keeps the start-up script small.
 const EcranModule = ecranDiffere(() => import('../module/EcranModule').then((m) => m.EcranModule));
@@ -65,9 +66,9 @@ interface Props {
   readonly telephone: boolean;
   readonly modeFormation: boolean;
   onModeFormation(actif: boolean): void;
-  /** The day "Ma semaine" opens on; undefined for today. */
-  readonly jourSemaine: string | undefined;
-  onJourSemaine(jour: string | undefined): void;
+  /** The day "Ma semaine" is asked to show; undefined for today. */
+  readonly jourSemaine: DemandeJourSemaine | undefined;
+  onJourSemaine(demande: DemandeJourSemaine | undefined): void;
   /** Changes pulled from collaborators, counted, so the lists read them again. */
   readonly changementsAppliques: number;
   onStructure(structure: Structure): void;
@@ -142,7 +143,8 @@ export function EcranCourant(props: Props) {
           utilisateur={compte.identifiant}
           droits={droits}
           formation={modeFormation}
-          jourDemande={jourSemaine}
+          demande={jourSemaine}
+          onDemandeMontree={() => onJourSemaine(undefined)}
           tablesExternes={tablesExternes}
           envoyeur={collaborateur?.envoyeur}
           baseFormation={collaborateur?.baseFormation}

@@ -120,7 +120,7 @@ function Apercu({
           <h3>Valeurs illisibles ({analyse.signalees.length})</h3>
           <ul data-testid="csv-apercu-illisibles">
             {analyse.signalees.slice(0, SIGNALEMENTS_AFFICHES).map((s) => (
-              <li key={`${s.ligne}-${s.colonne}`}>{texteSignalement(s)}</li>
+              <li key={`${s.ligne}-${s.colonne}-${s.raison}`}>{texteSignalement(s)}</li>
             ))}
             <Reste total={analyse.signalees.length} />
           </ul>

@@ -1,7 +1,7 @@
 // "Ma semaine": Monday to Sunday of one week, with the revision sessions, the mock exams and the official
 // exams of each day, the late sessions' one-click actions, and the week's revision time per subject. The
 // records are those of the current mode, read and written like the registers'.
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useEffectEvent, useMemo, useState } from 'react';
 import type { BaseFiches } from '../../engine/base-memoire';
 import type { DroitsRole } from '../../engine/droits';
 import type { EnvoyeurMutation } from '../../engine/stockage-fiche';
@@ -14,6 +14,7 @@ import { useTelephone } from '../commun/appareil';
 import { Icone } from '../commun/Icone';
 import { ElementJour } from './ElementJour';
 import { MinutesMatieres } from './MinutesMatieres';
+import type { DemandeJourSemaine } from './ouverture-semaine';
 import { useActionsSeance } from './use-actions-seance';
 import { useTablesSemaine } from './use-tables-semaine';
 
@@ -21,8 +22,10 @@ interface Props {
   readonly utilisateur: string;
   readonly droits: DroitsRole;
   readonly formation: boolean;
-  /** "AAAA-MM-JJ": the day to show first (a clicked reminder). */
-  readonly jourDemande?: string;
+  /** The day a clicked reminder asks for, shown even when another week is on screen. */
+  readonly demande?: DemandeJourSemaine | undefined;
+  /** The asked day is on screen: later openings start on today's week. */
+  onDemandeMontree?(): void;
   readonly tablesExternes?: Readonly<Record<string, readonly Enregistrement[]>>;
   readonly envoyeur?: EnvoyeurMutation;
   readonly baseFormation?: BaseFiches;
@@ -40,12 +43,19 @@ function ordreTelephone(jours: readonly JourSemaine[], cleAujourdhui: string): J
 }
 
 export function EcranSemaine(props: Props) {
-  const { droits, formation, jourDemande } = props;
+  const { droits, formation, demande } = props;
+  const jourDemande = demande?.jour;
   const telephone = useTelephone();
   const aujourdhui = jourLocal(new Date());
   const cleAujourdhui = cleJour(aujourdhui);
-  const demande = jourDemande ? lireCleJour(jourDemande) : undefined;
-  const [lundi, setLundi] = useState<Jour>(() => lundiDe(demande ?? aujourdhui));
+  const jourLu = jourDemande ? lireCleJour(jourDemande) : undefined;
+  const [lundi, setLundi] = useState<Jour>(() => lundiDe(jourLu ?? aujourdhui));
+  // A reminder clicked while the screen is open moves it to that reminder's week.
+  const [demandeAppliquee, setDemandeAppliquee] = useState(demande);
+  if (demande !== demandeAppliquee) {
+    setDemandeAppliquee(demande);
+    if (jourLu) setLundi(lundiDe(jourLu));
+  }
   const lecture = useTablesSemaine(formation, props.tablesExternes, props.baseFormation, props.actualisation);
   const actions = useActionsSeance({
     utilisateur: props.utilisateur,
@@ -67,13 +77,16 @@ export function EcranSemaine(props: Props) {
   );
   const minutes = useMemo(() => (tables && jours ? minutesSemaine(tables, jours) : null), [tables, jours]);
 
-  // A clicked reminder brings its day into view once the week is drawn.
+  // A clicked reminder brings its day into view once the week is drawn, once.
+  const demandeMontree = useEffectEvent(() => props.onDemandeMontree?.());
   useEffect(() => {
-    if (!jourDemande || !jours) return;
-    const bloc = document.getElementById(`semaine-jour-${jourDemande}`);
-    bloc?.scrollIntoView({ block: 'start' });
-    bloc?.focus({ preventScroll: true });
-  }, [jourDemande, jours]);
+    if (!demande || !jours) return;
+    const bloc = document.getElementById(`semaine-jour-${demande.jour}`);
+    if (!bloc) return;
+    bloc.scrollIntoView({ block: 'start' });
+    bloc.focus({ preventScroll: true });
+    demandeMontree();
+  }, [demande, jours]);
 
   const affiches = jours ? (telephone ? ordreTelephone(jours, cleAujourdhui) : jours) : [];
   const vide = jours !== null && jours.every((j) => j.elements.length === 0);

@@ -3,6 +3,12 @@ import { lireCleJour } from '../../semaine/semaine';
 
 export const EVENEMENT_OUVRIR_SEMAINE = 'dorven-ouvrir-semaine';
 
+/** One click's request: its identity tells two clicks on the same day apart. */
+export interface DemandeJourSemaine {
+  /** "AAAA-MM-JJ". */
+  readonly jour: string;
+}
+
 /** Calls `ouvrir` with the announced "AAAA-MM-JJ" day; anything else announced is ignored. */
 export function ecouterOuvertureSemaine(ouvrir: (jour: string) => void): () => void {
   const ecouteur = (evenement: Event) => {
