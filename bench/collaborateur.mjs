@@ -63,12 +63,14 @@ try {
       );
     }
   }
-  const file = await reseau.evaluate(() => window.bancCollaborateur.fileHorsLigne(50000, 1000));
+  const file = await reseau.evaluate(() => window.bancCollaborateur.fileHorsLigne(50000, [0, 100, 1000], 50));
+  console.log('  file hors ligne sur 50 000 fiches, un changement (médiane de 50 ; pire) :');
+  for (const p of file.parFile)
+    console.log(
+      `    ${String(p.enFile).padStart(5)} en file : ${p.mediane.toFixed(2).padStart(6)} ms ; pire ${p.pire.toFixed(1)} ms`,
+    );
   console.log(
-    `  file hors ligne, 1 000 changements sur 50 000 fiches : un changement ${file.premiers.toFixed(1)} ms (file vide) → ${file.derniers.toFixed(1)} ms (file de 900+, médiane ; pire ${file.pireDerniers.toFixed(1)} ms) ; file entière en ${(file.total / 1000).toFixed(1)} s`,
-  );
-  console.log(
-    `  avec 1 000 en file : passe de 4 s hors ligne ${file.passeHorsLigne.toFixed(1)} ms ; nouveau snapshot posé sous la file ${file.nouveauSnapshot.toFixed(0)} ms ; une écriture de la file stockée (${(file.octetsFile / 1e3).toFixed(0)} Ko) ${file.ecriture.toFixed(1)} ms`,
+    `  avec ${file.enFile} en file (${(file.octetsFile / 1e3).toFixed(0)} Ko stockés) : passe de 4 s hors ligne ${file.passeHorsLigne.toFixed(1)} ms ; passe qui envoie un changement puis perd le Wi-Fi ${file.passeUnEnvoi.toFixed(1)} ms ; nouveau snapshot posé sous la file ${file.nouveauSnapshot.toFixed(0)} ms ; ${file.total.toFixed(0)} ms de changements en tout`,
   );
   const lu = await reseau.evaluate((n) => window.bancCollaborateur.lire(n), nombre);
   console.log(

@@ -87,13 +87,15 @@ Object.assign(window, {
       return avecImages(() => corpsConnexion(SAISIE, compte, '', 'banc', hacher, () => nouveauSel()));
     },
     /**
-     * The offline queue: `nFile` changes made while the owner's device is unreachable, over `nFiches` received
-     * records, with the browser's real local storage. Times each change, then a 4-second pass that finds the
-     * device still away, then a pass where a changed snapshot arrives and the whole queue is laid over it.
+     * The offline queue: changes made while the owner's device is unreachable, over `nFiches` received records,
+     * with the browser's real local storage. Times `parPalier` changes made with each of `paliers` already
+     * queued; then, with the whole queue, a 4-second pass that finds the device still away, a pass that sends
+     * one change before the device is lost again, and a changed snapshot with the whole queue laid over it.
      */
-    async fileHorsLigne(nFiches: number, nFile: number) {
+    async fileHorsLigne(nFiches: number, paliers: readonly number[], parPalier: number) {
       const tables = (JSON.parse(snapshot(nFiches)) as { tables: Record<string, unknown[]> }).tables;
-      const etat = { enLigne: true, revision: 1 };
+      /** `accepter`: how many of the next changes the owner's device takes before it is out of reach again. */
+      const etat = { enLigne: true, revision: 1, accepter: 0 };
       const compte = { id: 'gest1', identifiant: 'gest1', nom_complet: 'gest1', role: 'gestionnaire' };
       const injoignable = { genre: 'injoignable', message: '' } as const;
       const client: ClientLan = {
@@ -111,10 +113,20 @@ Object.assign(window, {
                 repere: { etag: null, texte: '' },
               }
             : injoignable,
-        envoyerMutation: async () => ({ genre: 'hors_ligne' }),
+        envoyerMutation: async () => {
+          if (etat.accepter === 0) return { genre: 'hors_ligne' };
+          etat.accepter -= 1;
+          return { genre: 'acceptee', record: null };
+        },
         deconnexionCollaborateur: async () => undefined,
       };
-      window.localStorage.removeItem('dorven-wifi-offline-queue');
+      const effacer = () => {
+        for (let i = window.localStorage.length - 1; i >= 0; i--) {
+          const cle = window.localStorage.key(i);
+          if (cle?.startsWith('dorven-wifi-offline-queue')) window.localStorage.removeItem(cle);
+        }
+      };
+      effacer();
       let n = 0;
       const session = new SessionCollaborateur({
         client,
@@ -126,14 +138,14 @@ Object.assign(window, {
       });
       await session.connecte({ genre: 'connectee', jeton: 'jeton', compte, structure: structureParDefaut() });
       etat.enLigne = false;
-      const durees: number[] = [];
-      for (let i = 0; i < nFile; i++) {
+      let i = 0;
+      const changement = async () => {
         const debut = performance.now();
         await session.soumettreMutation({
           type: 'upsert',
           table: TABLES[i % TABLES.length] ?? 'budget_bac',
           record: {
-            id: `id-${i * 7}`,
+            id: `id-${(i * 7) % nFiches}`,
             op_uuid: `op-file-${i}`,
             cree_le: '',
             modifie_le: '',
@@ -143,34 +155,42 @@ Object.assign(window, {
           },
           base_version: 1,
         });
-        durees.push(performance.now() - debut);
+        i++;
+        return performance.now() - debut;
+      };
+      const tri = (v: number[]) => [...v].sort((a, b) => a - b);
+      const parFile: { enFile: number; mediane: number; pire: number }[] = [];
+      let total = 0;
+      for (const palier of paliers) {
+        while (session.lireEtat().file.length < palier) total += await changement();
+        const durees: number[] = [];
+        for (let k = 0; k < parPalier; k++) durees.push(await changement());
+        total += durees.reduce((a, b) => a + b, 0);
+        const t = tri(durees);
+        parFile.push({ enFile: palier, mediane: t[t.length >> 1] ?? 0, pire: t[t.length - 1] ?? 0 });
       }
+      const enFile = session.lireEtat().file.length;
       let debut = performance.now();
       await session.synchroniser();
       const passeHorsLigne = performance.now() - debut;
+      etat.accepter = 1;
+      debut = performance.now();
+      await session.synchroniser();
+      const passeUnEnvoi = performance.now() - debut;
       etat.enLigne = true;
       etat.revision = 2;
       tables.budget_bac = [...(tables.budget_bac ?? [])];
       debut = performance.now();
       await session.rafraichirSnapshot();
       const nouveauSnapshot = performance.now() - debut;
-      const texteFile = window.localStorage.getItem('dorven-wifi-offline-queue') ?? '';
-      debut = performance.now();
-      window.localStorage.setItem('dorven-wifi-offline-queue', texteFile);
-      const ecriture = performance.now() - debut;
-      const tri = (v: number[]) => [...v].sort((a, b) => a - b);
-      const fin = tri(durees.slice(-100));
-      window.localStorage.removeItem('dorven-wifi-offline-queue');
-      return {
-        premiers: tri(durees.slice(0, 100))[50] ?? 0,
-        derniers: fin[50] ?? 0,
-        pireDerniers: fin[fin.length - 1] ?? 0,
-        total: durees.reduce((a, b) => a + b, 0),
-        passeHorsLigne,
-        nouveauSnapshot,
-        ecriture,
-        octetsFile: texteFile.length,
-      };
+      let octetsFile = 0;
+      for (let k = 0; k < window.localStorage.length; k++) {
+        const cle = window.localStorage.key(k);
+        if (cle?.startsWith('dorven-wifi-offline-queue'))
+          octetsFile += (window.localStorage.getItem(cle) ?? '').length;
+      }
+      effacer();
+      return { parFile, total, enFile, passeHorsLigne, passeUnEnvoi, nouveauSnapshot, octetsFile };
     },
     async lire(n: number) {
       const texte = snapshot(n);
