@@ -493,4 +493,69 @@ test.describe('le client du collaborateur', () => {
     );
     expect(await page.evaluate(() => sessionStorage.getItem('dorven-wifi-secondary-token'))).toBeNull();
   });
+  test("garde la file laissée par la version précédente et un changement hors ligne quand l'onglet est tué aussitôt", async ({
+    page,
+    context,
+  }) => {
+    test.setTimeout(120_000);
+    const connecter = async (onglet: Page) => {
+      await onglet.goto(`${ORIGINE}/rejoindre-equipe?invite=042517`);
+      await onglet.getByTestId('btn-verifier-invitation-wifi').click();
+      await onglet.getByTestId('wifi-login-mdp').fill('personnel2');
+      await onglet.getByTestId('wifi-login-pin').fill('222222');
+      await onglet.getByTestId('btn-connexion-collaborateur-wifi').click();
+      await expect(onglet.getByTestId('banniere-wifi-secondaire')).toBeVisible({ timeout: 60_000 });
+    };
+    const serveur = await installerServeur(page);
+    serveur.premierAcces = false;
+    // A queue as the previous version stored it: one JSON array under one key.
+    await page.goto(`${ORIGINE}/rejoindre-equipe?invite=042517`);
+    await page.evaluate(() =>
+      localStorage.setItem(
+        'dorven-wifi-offline-queue',
+        JSON.stringify([
+          {
+            op_uuid: 'ancienne-1',
+            type: 'delete',
+            table: 'annales_bacs_blancs',
+            id: 'ann-1',
+            cree_le: '2026-12-14T20:00:00.000Z',
+          },
+        ]),
+      ),
+    );
+    await connecter(page);
+    await expect(page.getByTestId('compteur-brouillons-wifi')).toHaveText('· 1 opération(s) en attente');
+
+    serveur.enLigne = false;
+    await page.getByTestId('accueil-module1').click();
+    await page.getByRole('button', { name: 'Actions pour MAT-2026-0001' }).click();
+    await page.getByRole('button', { name: 'Ouvrir la fiche détaillée' }).click();
+    await page.getByRole('button', { name: 'Supprimer', exact: true }).click();
+    await page.getByRole('alertdialog').getByRole('button', { name: 'Confirmer la suppression' }).click();
+    await expect(page.getByTestId('compteur-brouillons-wifi')).toHaveText('· 2 opération(s) en attente');
+    // The tab's renderer dies at once: nothing that runs on leaving the page gets a chance.
+    const tuee = page.waitForEvent('crash');
+    const cdp = await context.newCDPSession(page);
+    void cdp.send('Page.crash').catch(() => undefined);
+    await tuee;
+
+    const onglet = await context.newPage();
+    const retrouve = await installerServeur(onglet);
+    retrouve.premierAcces = false;
+    await connecter(onglet);
+    await expect(onglet.getByTestId('compteur-brouillons-wifi')).toHaveText('· 2 opération(s) en attente');
+    await onglet.getByTestId('btn-sync-wifi-maintenant').click();
+    await expect(onglet.getByTestId('compteur-brouillons-wifi')).toHaveCount(0);
+    expect(retrouve.mutations.map((m) => [m.type, m.table, m.id])).toEqual([
+      ['delete', 'annales_bacs_blancs', 'ann-1'],
+      ['delete', 'matieres_programme', 'mat-1'],
+    ]);
+    expect(retrouve.mutations[0]).toMatchObject({ op_uuid: 'ancienne-1' });
+    expect(
+      await onglet.evaluate(() =>
+        Object.keys(localStorage).filter((c) => c.startsWith('dorven-wifi-offline-queue')),
+      ),
+    ).toEqual([]);
+  });
 });
