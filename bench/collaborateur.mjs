@@ -70,7 +70,7 @@ try {
       `    ${String(p.enFile).padStart(5)} en file : ${p.mediane.toFixed(2).padStart(6)} ms ; pire ${p.pire.toFixed(1)} ms`,
     );
   console.log(
-    `  avec ${file.enFile} en file (${(file.octetsFile / 1e3).toFixed(0)} Ko stockés) : passe de 4 s hors ligne ${file.passeHorsLigne.toFixed(1)} ms ; passe qui envoie un changement puis perd le Wi-Fi ${file.passeUnEnvoi.toFixed(1)} ms ; nouveau snapshot posé sous la file ${file.nouveauSnapshot.toFixed(0)} ms ; ${file.total.toFixed(0)} ms de changements en tout`,
+    `  avec ${file.enFile} en file (${(file.octetsFile / 1e3).toFixed(0)} Ko stockés) : passe de 4 s hors ligne ${file.passeHorsLigne.toFixed(1)} ms ; passe qui envoie un changement puis perd le Wi-Fi ${file.passeUnEnvoi.toFixed(1)} ms ; nouveau snapshot posé sous la file ${file.nouveauSnapshot.map((d) => d.toFixed(0)).join(' puis ')} ms ; ${file.total.toFixed(0)} ms de changements en tout`,
   );
   const lu = await reseau.evaluate((n) => window.bancCollaborateur.lire(n), nombre);
   console.log(

@@ -178,11 +178,15 @@ Object.assign(window, {
       await session.synchroniser();
       const passeUnEnvoi = performance.now() - debut;
       etat.enLigne = true;
-      etat.revision = 2;
-      tables.budget_bac = [...(tables.budget_bac ?? [])];
-      debut = performance.now();
-      await session.rafraichirSnapshot();
-      const nouveauSnapshot = performance.now() - debut;
+      // Twice: the first lays a queue over the tables for the first time in the page, the second is warm.
+      const nouveauSnapshot: number[] = [];
+      for (const revision of [2, 3]) {
+        etat.revision = revision;
+        tables.budget_bac = [...(tables.budget_bac ?? [])];
+        debut = performance.now();
+        await session.rafraichirSnapshot();
+        nouveauSnapshot.push(performance.now() - debut);
+      }
       let octetsFile = 0;
       for (let k = 0; k < window.localStorage.length; k++) {
         const cle = window.localStorage.key(k);

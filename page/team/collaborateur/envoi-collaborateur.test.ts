@@ -88,6 +88,34 @@ describe('les changements du collaborateur', () => {
     expect(session.lireEtat().file).toEqual([]);
   });
 
+  it.each([
+    ['tout est pris', [ACCEPTEE, ACCEPTEE, HORS_LIGNE], ['o-n3'], ['n3', 'n2', 'n1', 'b1'], true],
+    [
+      'la deuxième est refusée',
+      [ACCEPTEE, { genre: 'refusee', message: 'Refusée.' } as const, HORS_LIGNE],
+      ['o-n3'],
+      ['n3', 'n1', 'b1'],
+      false,
+    ],
+  ])(
+    'une passe qui en envoie deux puis perd le Wi-Fi (%s) : les changements pris restent affichés',
+    async (_cas, reponses, reste, affichees, memesTables) => {
+      const { session } = await sessionConnectee([HORS_LIGNE, HORS_LIGNE, HORS_LIGNE, ...reponses]);
+      for (const id of ['n1', 'n2', 'n3'])
+        await session.soumettreMutation({
+          type: 'upsert',
+          table: 'budget_bac',
+          record: nouvelle(id, `o-${id}`),
+        });
+      const avant = session.lireEtat().tables;
+      await session.viderFileHorsLigne();
+      expect(session.lireEtat().file.map((o) => o.op_uuid)).toEqual(reste);
+      expect(session.lireEtat().tables.budget_bac?.map((e) => e.id)).toEqual(affichees);
+      // Nothing to take off: the tables are not laid over again.
+      expect(session.lireEtat().tables === avant).toBe(memesTables);
+    },
+  );
+
   it('un refus du serveur est montré et jamais mis en file', async () => {
     const { session } = await sessionConnectee([
       { genre: 'refusee', message: 'Rôle Lecteur : accès strictement en lecture seule.' },

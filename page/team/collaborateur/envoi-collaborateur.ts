@@ -71,7 +71,8 @@ export async function soumettreDemande(s: AccesSession, demande: DemandeMutation
 export async function viderFile(s: AccesSession): Promise<void> {
   const jeton = s.etat().jeton;
   if (!jeton || s.etat().file.length === 0) return;
-  const envoyees = new Set<string>();
+  const acceptees: OperationFile[] = [];
+  const ecartees: OperationFile[] = [];
   const nouveaux: Conflit[] = [];
   let joignable = true;
   envoi: for (const operation of s.etat().file) {
@@ -90,16 +91,19 @@ export async function viderFile(s: AccesSession): Promise<void> {
         break envoi;
       case 'conflit':
         if (operation.record) nouveaux.push(conflitWifi(operation.table, operation.record, reponse.distant));
+        ecartees.push(operation);
         break;
       case 'acceptee':
+        acceptees.push(operation);
+        break;
       case 'refusee':
+        ecartees.push(operation);
         break;
     }
-    envoyees.add(operation.op_uuid);
   }
   // A flush that sent nothing (the owner's device still unreachable) leaves the queue and the shown tables as
   // they are.
-  if (envoyees.size > 0) s.changerFile(s.etat().file.filter((o) => !envoyees.has(o.op_uuid)));
+  s.retirerEnvoyees(acceptees, ecartees);
   s.ajouterConflits(nouveaux);
   if (joignable && s.etat().file.length === 0) await s.rafraichirSnapshot();
 }

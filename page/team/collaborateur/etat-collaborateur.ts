@@ -77,6 +77,11 @@ export interface AccesSession {
   changer(partiel: Partial<EtatCollaborateur>): void;
   /** A new queue, stored, with the shown tables laid over again. */
   changerFile(file: readonly OperationFile[]): void;
+  /**
+   * The queue without what a flush sent: the owner's device holds the accepted changes, so they stay shown
+   * until the next snapshot brings them; the tables of the others are laid over again without them.
+   */
+  retirerEnvoyees(acceptees: readonly OperationFile[], ecartees: readonly OperationFile[]): void;
   /** One more operation at the end of the queue (one with the same `op_uuid` is replaced). */
   mettreEnFile(operation: OperationFile): void;
   ajouterConflits(nouveaux: readonly Conflit[]): void;

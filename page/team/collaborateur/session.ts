@@ -64,6 +64,7 @@ export class SessionCollaborateur {
       etat: () => this.etat,
       changer: (partiel) => this.changer(partiel),
       changerFile: (f) => this.changerFile(f),
+      retirerEnvoyees: (acceptees, ecartees) => this.retirerEnvoyees(acceptees, ecartees),
       mettreEnFile: (operation) => this.mettreEnFile(operation),
       ajouterConflits: (nouveaux) => this.ajouterConflits(nouveaux),
       changerConflits: (c, dialogue) => this.changerConflits(c, dialogue),
@@ -87,6 +88,18 @@ export class SessionCollaborateur {
   private changerFile(file: readonly OperationFile[]): void {
     ecrireFile(this.d.local, file);
     this.changer({ file, tables: superposerFile(this.etat.recues, file, this.d.tables) });
+  }
+
+  private retirerEnvoyees(acceptees: readonly OperationFile[], ecartees: readonly OperationFile[]): void {
+    const parties = new Set([...acceptees, ...ecartees].map((o) => o.op_uuid));
+    if (parties.size === 0) return;
+    const file = this.etat.file.filter((o) => !parties.has(o.op_uuid));
+    ecrireFile(this.d.local, file);
+    const aRefaire = [...new Set(ecartees.map((o) => o.table))].filter((t) => this.d.tables.includes(t));
+    if (aRefaire.length === 0) return this.changer({ file });
+    // The accepted changes were queued before every one still queued: laid first, in their order.
+    const refaites = superposerFile(this.etat.recues, [...acceptees, ...file], aRefaire);
+    this.changer({ file, tables: { ...this.etat.tables, ...refaites } });
   }
 
   /** A new operation at the end of the queue: only its own table is laid over again. */
