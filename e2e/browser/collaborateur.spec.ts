@@ -493,7 +493,8 @@ test.describe('le client du collaborateur', () => {
     );
     expect(await page.evaluate(() => sessionStorage.getItem('dorven-wifi-secondary-token'))).toBeNull();
   });
-  test("garde la file laissée par la version précédente et un changement hors ligne quand l'onglet est tué aussitôt", async ({
+
+  test("garde la file stockée et un changement hors ligne quand l'onglet est tué aussitôt", async ({
     page,
     context,
   }) => {
@@ -508,7 +509,7 @@ test.describe('le client du collaborateur', () => {
     };
     const serveur = await installerServeur(page);
     serveur.premierAcces = false;
-    // A queue as the previous version stored it: one JSON array under one key.
+    // A queue left by an earlier visit: one JSON array under its key, oldest first.
     await page.goto(`${ORIGINE}/rejoindre-equipe?invite=042517`);
     await page.evaluate(() =>
       localStorage.setItem(
