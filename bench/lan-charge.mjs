@@ -4,6 +4,8 @@
 //
 //   node bench/lan-charge.mjs [HARNESS]        (default build/dorven-lan-harness)
 //
+// Needs python3 for the clients that stop reading (see `unreadClients`).
+//
 // LAN_CHARGE_RECORDS (default 10000): records in the published snapshot.
 // LAN_CHARGE_SLOW (default 4500): slow connections held open by one hostile address.
 // LAN_CHARGE_PENDING (default 10000, the queue's cap): changes pending when the login time is measured.
@@ -449,7 +451,12 @@ try {
       times.push(answer.ms);
       statuses.push(answer.ok ? answer.status : 0);
     }
-    return { p50: percentile(times, 50), p99: percentile(times, 99), statuses: counts(statuses) };
+    return {
+      first: times[0],
+      p50: percentile(times, 50),
+      p99: percentile(times, 99),
+      statuses: counts(statuses),
+    };
   };
   const emptyLogin = await loginTimesOf();
   let sent = 0;
@@ -474,14 +481,31 @@ try {
   };
   await Promise.all(Array.from({ length: 8 }, (_, index) => worker(index)));
   const accepted = mutateStatuses.filter((status) => status === 200).length;
+  // The owner's host commands meanwhile: a login that rewrites the state file under the lock would
+  // show here.
+  let ownerSampling = true;
+  const ownerDuringLogins = [];
+  const ownerSampler = (async () => {
+    while (ownerSampling) {
+      const t = process.hrtime.bigint();
+      await harness.call('etat_serveur_wifi');
+      ownerDuringLogins.push(Number(process.hrtime.bigint() - t) / 1e6);
+    }
+  })();
   const fullLogin = await loginTimesOf();
+  ownerSampling = false;
+  await ownerSampler;
   line(
-    `connexion sans modification en attente (ms p50 / p99)`,
-    `${emptyLogin.p50.toFixed(1)} / ${emptyLogin.p99.toFixed(1)}  (${emptyLogin.statuses})`,
+    `connexion sans modification en attente (ms 1re / p50 / p99)`,
+    `${emptyLogin.first.toFixed(1)} / ${emptyLogin.p50.toFixed(1)} / ${emptyLogin.p99.toFixed(1)}  (${emptyLogin.statuses})`,
   );
   line(
-    `connexion avec ${accepted} modifications en attente (ms p50 / p99)`,
-    `${fullLogin.p50.toFixed(1)} / ${fullLogin.p99.toFixed(1)}  (${fullLogin.statuses})`,
+    `connexion avec ${accepted} modifications en attente (ms 1re / p50 / p99)`,
+    `${fullLogin.first.toFixed(1)} / ${fullLogin.p50.toFixed(1)} / ${fullLogin.p99.toFixed(1)}  (${fullLogin.statuses})`,
+  );
+  line(
+    `  commande du propriétaire pendant ces connexions (p50 / p99 / max ms, ${ownerDuringLogins.length} appels)`,
+    figures(ownerDuringLogins),
   );
   line(
     `  ${pendingTarget} modifications envoyées en ${((Date.now() - fillStarted) / 1000).toFixed(0)} s (statuts)`,
