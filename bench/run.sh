@@ -8,6 +8,7 @@ node bench/documents.mjs
 node bench/csv.mjs
 node bench/equipe.mjs
 node bench/collaborateur.mjs
+node bench/collaborateur-connexion.mjs
 node bench/collaborateur-rafraichissement.mjs
 bash bench/lan.sh
 # The start-up bench starts its own Xvfb, whose screen it reads.
