@@ -1,4 +1,4 @@
-import { expect, test } from '@playwright/test';
+import { expect, test, type Page } from '@playwright/test';
 import { ORIGINE, installerServeur, matiere } from './outils-collaborateur';
 
 // The collaborator's client served from a non-loopback origin, against the stand-in LAN server.
