@@ -77,6 +77,7 @@ export function baseSynchroStockee(): BaseSynchro {
     // Pending conflicts are the owner's own business: they change nothing published.
     ecrireConflits: (conflits) => ecrireMeta(CLE_CONFLITS, conflits, false),
     lireEcartes,
+    lireComptes: lireComptesBruts,
     stockerComptes,
     construireSnapshot: construireSnapshotStocke,
     journal: ajouterJournal,

@@ -38,6 +38,7 @@ export interface BaseSynchro {
   lireConflits(): Promise<unknown>;
   ecrireConflits(conflits: readonly Conflit[]): Promise<void>;
   lireEcartes(): Promise<ChangementEcarte[]>;
+  lireComptes(): Promise<Record<string, unknown>[]>;
   stockerComptes(comptes: readonly Record<string, unknown>[]): Promise<void>;
   /** `invitations`: the list in memory, published when none is stored. */
   construireSnapshot(invitations: readonly Invitation[]): Promise<string>;

@@ -1,6 +1,7 @@
 // The owner's half of LAN sharing: the switch, publication of the snapshot, and the 2-second pull of the
 // collaborators' changes. The host bridge, the database operations, the clock and the timer are passed in, so
 // every rule here runs in tests as is; the page makes one instance (synchronisation.ts).
+import { comptesAStocker } from './comptes-tires';
 import { moduleParTable } from '../definition';
 import type { ElementLot } from '../engine/base/lot-tire';
 import { texteErreur } from '../platform/lecture-externe';
@@ -209,8 +210,11 @@ export class SynchroMaitre {
   /** Stores the answer whole (changes, accounts, invitations) before any of it is applied. */
   private async stockerReponse(tire: MutationsTirees): Promise<void> {
     if ((await this.d.base.stockerLot(tire.mutations, tire.revision)) > 0) this.lotEnAttente = true;
-    const comptes = comptesValides(tire.comptes_maj ?? []);
-    if (comptes.length > 0) await this.d.base.stockerComptes(comptes);
+    const tires = comptesValides(tire.comptes_maj ?? []);
+    if (tires.length > 0) {
+      const comptes = comptesAStocker(await this.d.base.lireComptes(), tires);
+      if (comptes.length > 0) await this.d.base.stockerComptes(comptes);
+    }
     if (tire.invitations_maj !== null) {
       const invitations = normaliserInvitations(tire.invitations_maj);
       await this.d.base.ecrireInvitations(invitations, true);

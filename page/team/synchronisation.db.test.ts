@@ -113,6 +113,29 @@ describe('pulled changes are never lost', () => {
     expect(synchro.lireEtat().invitations[0]).toMatchObject({ code: '004217', statut: 'consomme' });
     expect(synchro.lireEtat().statut).toMatchObject({ revision: 9, sessions: [{ token: 't' }] });
   });
+
+  it('keeps a revocation the owner made while a first access was on its way', async () => {
+    const { h, synchro } = await partageDemarre();
+    await base().comptes.put({
+      id: 'c2',
+      identifiant: 'tuteur2',
+      actif: false,
+      premier_acces: true,
+      pin_hash_hex: 'p0',
+    });
+    h.reponses.push({
+      comptes_maj: [
+        { id: 'c2', identifiant: 'tuteur2', actif: true, premier_acces: false, pin_hash_hex: 'p1' },
+      ],
+      revision: 10,
+    });
+    await synchro.tirerEtAppliquer();
+    expect(await base().comptes.get('c2')).toMatchObject({
+      actif: false,
+      premier_acces: false,
+      pin_hash_hex: 'p1',
+    });
+  });
 });
 
 describe('acknowledged pulls', () => {
