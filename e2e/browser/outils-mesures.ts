@@ -13,10 +13,16 @@ export function listesCoupees(page: Page, racine = 'body'): Promise<string[]> {
       if (liste.getClientRects().length === 0) continue;
       const nom = liste.labels?.[0]?.innerText.trim() ?? liste.id;
       const face = liste.parentElement?.querySelector<HTMLElement>('.dorven-select-face');
+      const choisi = liste.selectedOptions[0]?.text ?? '';
+      if (face && face.textContent !== choisi) coupes.push(`${nom} : la face montre « ${face.textContent} »`);
       for (const option of liste.options) {
         if (face) {
+          // The face shows the option whole when it neither overflows nor reaches past the list's box.
           face.textContent = option.text;
-          if (face.scrollWidth > face.clientWidth + 1) coupes.push(`${nom} : ${option.text} (face)`);
+          const f = face.getBoundingClientRect();
+          const l = liste.getBoundingClientRect();
+          if (face.scrollWidth > face.clientWidth + 1 || f.top < l.top - 0.5 || f.bottom > l.bottom + 0.5)
+            coupes.push(`${nom} : ${option.text} (face)`);
           continue;
         }
         const copie = liste.cloneNode(false) as HTMLSelectElement;
@@ -29,7 +35,7 @@ export function listesCoupees(page: Page, racine = 'body'): Promise<string[]> {
         if (voulu > donne + 1)
           coupes.push(`${nom} : ${option.text} (${Math.round(voulu)} > ${Math.round(donne)})`);
       }
-      if (face) face.textContent = liste.selectedOptions[0]?.text ?? '';
+      if (face) face.textContent = choisi;
     }
     return coupes;
   }, racine);
