@@ -36,11 +36,16 @@ function questionsHorsCadre(page: Page): Promise<string[]> {
 }
 
 for (const largeur of [320, 375]) {
-  test(`à ${largeur} px, fiche, bandeau de formation, identité et évaluation tiennent dans l’écran`, async ({
+  test(`à ${largeur} px, premier démarrage, fiche, bandeau de formation, identité et évaluation tiennent dans l’écran`, async ({
     page,
   }) => {
     test.slow();
     await page.setViewportSize({ width: largeur, height: 800 });
+    await page.goto('./');
+    await expect(page.getByTestId('champ-pays')).toBeVisible();
+    expect(await listesCoupees(page, '[data-testid="ecran-initialisation"]'), 'premier démarrage').toEqual(
+      [],
+    );
     await entrerDansApplication(page);
     await chargerExemples(page);
 

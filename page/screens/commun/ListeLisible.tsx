@@ -11,10 +11,10 @@ interface Props extends SelectHTMLAttributes<HTMLSelectElement> {
  * cannot wrap, so its own text is painted transparent and a face laid over it shows the choice. The list
  * itself keeps the focus, the keyboard, the name and the value for assistive technologies.
  */
-export function ListeLisible({ texteChoisi, children, className, ...liste }: Props) {
+export function ListeLisible({ texteChoisi, children, className = 'dorven-input', ...liste }: Props) {
   return (
     <div className="dorven-select-lisible">
-      <select {...liste} className={`dorven-input${className ? ` ${className}` : ''}`}>
+      <select {...liste} className={className}>
         {children}
       </select>
       <span className="dorven-select-face" aria-hidden="true">
