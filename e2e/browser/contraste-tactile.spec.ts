@@ -149,3 +149,26 @@ for (const largeur of [320, 375]) {
     await contexte.close();
   });
 }
+
+test('sur une tablette de 700 px, les choix d’orientation, la barre de la visionneuse et les cases des visuels font 44 px', async ({
+  browser,
+}) => {
+  const contexte = await browser.newContext({ viewport: { width: 700, height: 900 }, hasTouch: true });
+  const page = await contexte.newPage();
+  await entrerDansApplication(page);
+  await chargerExemples(page);
+  await ouvrirModule(page, 'module1');
+  await lignes(page).first().getByRole('button', { name: 'Ouvrir' }).tap();
+  expect(await petitesCibles(page, '.dorven-doc-actions-fiche'), 'fiche').toEqual([]);
+
+  await page.getByRole('button', { name: 'Aperçu' }).tap();
+  await expect(page.getByTestId('apercu-feuille-a4')).toBeVisible();
+  expect(await petitesCibles(page, '[data-testid="barre-doc-zoom"]'), 'visionneuse').toEqual([]);
+  await page.getByTestId('doc-btn-retour').tap();
+
+  await page.getByRole('banner').getByRole('button', { name: 'Paramètres' }).tap();
+  await expect(page.getByTestId('bloc-orientation-parametres')).toBeVisible();
+  for (const partie of ['.dorven-visuels-ligne', '[data-testid="bloc-orientation-parametres"]'])
+    expect(await petitesCibles(page, partie), partie).toEqual([]);
+  await contexte.close();
+});
