@@ -5,7 +5,8 @@ import { chargerExemples, lignes, ouvrirModule } from './outils-liste';
 import { listesCoupees } from './outils-mesures';
 
 // Every module's list and edit form, filled with the example records, at the widths students use: nothing
-// may clip its own content (a drop-down's options and a label's asterisk included), and from 1280 px nothing may hide under the sticky actions column.
+// may clip its own content (a drop-down's options and a label's asterisk included), and from 1280 px nothing
+// may hide under the sticky actions column.
 
 const LARGEURS = [320, 375, 768, 800, 1024, 1280, 1440, 1920];
 const MODULES = ['module1', 'module2', 'module3', 'module4', 'module5'];

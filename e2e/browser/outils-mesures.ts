@@ -57,8 +57,8 @@ export function horsEcran(page: Page, racine = 'body'): Promise<string[]> {
         ({ e, r }) =>
           `${(e.innerText || e.tagName).trim().slice(0, 40)} ${Math.round(r.left)}…${Math.round(r.right)}`,
       );
-    const page = document.documentElement.scrollWidth;
-    return page > innerWidth ? [`page ${page} > ${innerWidth}`, ...dehors] : dehors;
+    const etendue = document.documentElement.scrollWidth;
+    return etendue > innerWidth ? [`page ${etendue} > ${innerWidth}`, ...dehors] : dehors;
   }, racine);
 }
 
