@@ -70,6 +70,15 @@ function asterisquesSeuls(page: Page): Promise<string[]> {
   );
 }
 
+/** Labels wrapped over more than one line, which push their control below the others of the row. */
+function libellesSurPlusieursLignes(page: Page): Promise<string[]> {
+  return page.evaluate(() =>
+    [...document.querySelectorAll<HTMLElement>('form.dorven-formulaire .dorven-label-texte')]
+      .filter((l) => l.getBoundingClientRect().height > parseFloat(getComputedStyle(l).lineHeight) * 1.5)
+      .map((l) => l.textContent ?? ''),
+  );
+}
+
 /** How many pixels of the wide table lie beyond its frame (columns under the sticky actions). */
 function debordementTable(page: Page): Promise<number> {
   return page
@@ -109,6 +118,8 @@ for (const largeur of LARGEURS) {
       // Every option of a drop-down reads whole, not only the chosen one.
       expect(await listesCoupees(page, 'form.dorven-formulaire'), `${module} : listes coupées`).toEqual([]);
       expect(await asterisquesSeuls(page), `${module} : astérisques`).toEqual([]);
+      if (largeur >= 768)
+        expect(await libellesSurPlusieursLignes(page), `${module} : libellés repliés`).toEqual([]);
       await retour(page);
       await expect(page.locator('form.dorven-formulaire')).toHaveCount(0);
       await retour(page);
