@@ -1,6 +1,7 @@
 import AxeBuilder from '@axe-core/playwright';
 import { expect, test, type Page } from '@playwright/test';
 import { entrerDansApplication } from './outils';
+import { creer, installerFauxHote } from './outils-equipe';
 import { chargerExemples, lignes } from './outils-liste';
 
 // axe-core over the main screens, filled with the example records, in both themes: no serious or critical
@@ -111,5 +112,42 @@ for (const theme of ['clair', 'sombre'] as const) {
       await transitionsFinies(page);
       expect(await violationsGraves(page), `${theme} — ${ecran.nom}`).toEqual([]);
     }
+  });
+}
+
+/** Opens an entry of the phone's "Plus" menu. */
+async function ouvrirParPlus(page: Page, entree: string): Promise<void> {
+  await page.getByTestId('btn-nav-plus').click();
+  await page.getByRole('navigation', { name: 'Menu Plus' }).getByRole('button', { name: entree }).click();
+}
+
+for (const theme of ['clair', 'sombre'] as const) {
+  test(`thème ${theme}, téléphone de 375 px : la visionneuse et l’invitation d’équipe sont sans défaut grave`, async ({
+    page,
+  }) => {
+    test.slow();
+    await installerFauxHote(page);
+    await page.addInitScript((t) => localStorage.setItem('dorven-theme', t), theme);
+    await page.setViewportSize({ width: 375, height: 800 });
+    await entrerDansApplication(page);
+    await chargerExemples(page);
+
+    await page.getByTestId('accueil-module1').click();
+    await page.getByRole('button', { name: 'Actions pour MAT-BAC-001' }).click();
+    await page.getByTestId('action-pdf-ligne-module1').click();
+    const visionneuse = page.getByTestId('visualiseur-a4-interne');
+    await expect(visionneuse.getByTestId('apercu-feuille-a4')).toBeVisible();
+    await transitionsFinies(page);
+    expect(await violationsGraves(page), `${theme} — visionneuse`).toEqual([]);
+    await visionneuse.getByTestId('doc-btn-retour').click();
+    await expect(visionneuse).toHaveCount(0);
+
+    await ouvrirParPlus(page, 'Équipe & Wi-Fi');
+    await page.getByTestId('btn-toggle-wifi').click();
+    await creer(page, 'Awa Tuteur', 'tuteur1', 'secret1', '123456');
+    await expect(page.getByTestId('bloc-invitation')).toBeVisible();
+    await expect(page.locator('html')).toHaveAttribute('data-theme', theme);
+    await transitionsFinies(page);
+    expect(await violationsGraves(page), `${theme} — invitation`).toEqual([]);
   });
 }

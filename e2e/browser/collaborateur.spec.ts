@@ -3,6 +3,26 @@ import { ORIGINE, installerServeur, matiere } from './outils-collaborateur';
 
 // The collaborator's client served from a non-loopback origin, against the stand-in LAN server.
 
+/**
+ * Scrolls to the bottom of the page, then reads where the connection banner stands: at the window's top, and
+ * not covered by the sticky header.
+ */
+async function bandeauApresDefilement(page: Page) {
+  await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+  await expect.poll(() => page.evaluate(() => window.scrollY)).toBeGreaterThan(0);
+  return page.evaluate(() => {
+    const bandeau = document
+      .querySelector('[data-testid="banniere-wifi-secondaire"]')!
+      .getBoundingClientRect();
+    const entete = document.querySelector('.dorven-header')!.getBoundingClientRect();
+    return {
+      defile: window.scrollY > 0,
+      haut: Math.round(bandeau.top),
+      sousEntete: entete.top < bandeau.bottom - 1,
+    };
+  });
+}
+
 test.use({
   viewport: { width: 375, height: 812 },
   launchOptions: {
@@ -251,7 +271,17 @@ test.describe('le client du collaborateur', () => {
     await expect(cadenas).toHaveAccessibleName('Déconnecter la session Wi-Fi');
     await expect(cadenas).toHaveAttribute('title', 'Déconnexion (tuteur1)');
     await page.screenshot({ path: info.outputPath('carte-mode-collaborateur-375.png'), fullPage: true });
+    expect(await bandeauApresDefilement(page), 'téléphone').toEqual({
+      defile: true,
+      haut: 0,
+      sousEntete: false,
+    });
     await page.setViewportSize({ width: 1280, height: 800 });
+    expect(await bandeauApresDefilement(page), 'bureau').toEqual({
+      defile: true,
+      haut: 0,
+      sousEntete: false,
+    });
     await page.screenshot({ path: info.outputPath('carte-mode-collaborateur-1280.png') });
 
     // Nothing changed on the owner's side: the next reads are conditional and answered 304.

@@ -1,6 +1,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import { entrerDansApplication } from './outils';
 import { chargerExemples, lignes, ouvrirModule } from './outils-liste';
+import { petitesCibles } from './outils-mesures';
 
 // Measured from computed styles: the focus ring against every surface it is drawn on, the dialog backdrop,
 // units kept beside values, and the size of every control on a phone.
@@ -91,51 +92,83 @@ test('la fiche garde l’unité que le libellé court laisse tomber, le champ la
   );
 });
 
-test('sur téléphone, « ? » ouvre l’aide au toucher et au focus, et chaque commande fait 44 × 44 px', async ({
+for (const largeur of [320, 375]) {
+  test(`sur un téléphone de ${largeur} px, « ? » ouvre l’aide au toucher et au focus, et chaque commande fait 44 × 44 px`, async ({
+    browser,
+  }) => {
+    test.slow();
+    const contexte = await browser.newContext({
+      viewport: { width: largeur, height: 800 },
+      hasTouch: true,
+      isMobile: true,
+    });
+    const page = await contexte.newPage();
+    await entrerDansApplication(page);
+    await chargerExemples(page);
+    await ouvrirModule(page, 'module1');
+    expect(await petitesCibles(page), 'liste').toEqual([]);
+
+    const actions = page.getByRole('button', { name: 'Actions pour MAT-BAC-001' });
+    await actions.tap();
+    await page.getByRole('button', { name: 'Ouvrir la fiche détaillée' }).tap();
+    await expect(page.getByRole('heading', { name: /^Fiche / })).toBeVisible();
+    // The sheet's document buttons, its orientation choices included.
+    expect(await petitesCibles(page), 'fiche').toEqual([]);
+
+    await page.getByRole('button', { name: 'Aperçu' }).tap();
+    const visionneuse = page.getByTestId('visualiseur-a4-interne');
+    await expect(visionneuse.getByTestId('apercu-feuille-a4')).toBeVisible();
+    expect(await petitesCibles(page, '[data-testid="visualiseur-a4-interne"]'), 'visionneuse').toEqual([]);
+    await visionneuse.getByTestId('doc-btn-retour').tap();
+    await expect(visionneuse).toHaveCount(0);
+
+    await page.getByRole('button', { name: 'Modifier', exact: true }).tap();
+    await expect(page.locator('form.dorven-formulaire')).toBeVisible();
+    expect(await petitesCibles(page), 'formulaire').toEqual([]);
+
+    const aide = page.getByRole('button', { name: /^Aide : / }).first();
+    await aide.tap();
+    await expect(page.getByRole('tooltip')).toBeVisible();
+    await aide.tap();
+    await expect(page.getByRole('tooltip')).toHaveCount(0);
+    await page
+      .getByRole('button', { name: /^Aide : / })
+      .nth(1)
+      .focus();
+    await expect(page.getByRole('tooltip')).toBeVisible();
+
+    // The settings: section links, the visuals' check-box rows and every orientation choice.
+    await page.locator('form.dorven-formulaire').getByRole('button', { name: 'Annuler' }).tap();
+    await page.getByTestId('btn-nav-plus').tap();
+    await page
+      .getByRole('navigation', { name: 'Menu Plus' })
+      .getByRole('button', { name: 'Paramètres' })
+      .tap();
+    await expect(page.getByTestId('bloc-orientation-parametres')).toBeVisible();
+    expect(await petitesCibles(page), 'paramètres').toEqual([]);
+    await contexte.close();
+  });
+}
+
+test('sur une tablette de 700 px, les choix d’orientation, la barre de la visionneuse et les cases des visuels font 44 px', async ({
   browser,
 }) => {
-  const contexte = await browser.newContext({
-    viewport: { width: 375, height: 800 },
-    hasTouch: true,
-    isMobile: true,
-  });
+  const contexte = await browser.newContext({ viewport: { width: 700, height: 900 }, hasTouch: true });
   const page = await contexte.newPage();
   await entrerDansApplication(page);
   await chargerExemples(page);
   await ouvrirModule(page, 'module1');
+  await lignes(page).first().getByRole('button', { name: 'Ouvrir' }).tap();
+  expect(await petitesCibles(page, '.dorven-doc-actions-fiche'), 'fiche').toEqual([]);
 
-  /** Visible buttons and links smaller than 44 px on a side (text fields keep the phone field height). */
-  const petites = () =>
-    page.evaluate(() =>
-      [
-        ...document.querySelectorAll<HTMLElement>(
-          'button, summary, a[href], label:has(> input[type="checkbox"])',
-        ),
-      ]
-        .filter((e) => e.getClientRects().length > 0 && !e.closest('[aria-hidden="true"]'))
-        .map((e) => ({ e, r: e.getBoundingClientRect() }))
-        .filter(({ r }) => r.width < 43.5 || r.height < 43.5)
-        .map(({ e, r }) => `${e.getAttribute('aria-label') ?? e.innerText.trim()} ${r.width}×${r.height}`),
-    );
-  expect(await petites(), 'liste').toEqual([]);
+  await page.getByRole('button', { name: 'Aperçu' }).tap();
+  await expect(page.getByTestId('apercu-feuille-a4')).toBeVisible();
+  expect(await petitesCibles(page, '[data-testid="barre-doc-zoom"]'), 'visionneuse').toEqual([]);
+  await page.getByTestId('doc-btn-retour').tap();
 
-  await lignes(page)
-    .first()
-    .getByRole('button', { name: /^Actions pour / })
-    .tap();
-  await page.getByRole('button', { name: "Modifier l'enregistrement" }).tap();
-  await expect(page.locator('form.dorven-formulaire')).toBeVisible();
-  expect(await petites(), 'formulaire').toEqual([]);
-
-  const aide = page.getByRole('button', { name: /^Aide : / }).first();
-  await aide.tap();
-  await expect(page.getByRole('tooltip')).toBeVisible();
-  await aide.tap();
-  await expect(page.getByRole('tooltip')).toHaveCount(0);
-  await page
-    .getByRole('button', { name: /^Aide : / })
-    .nth(1)
-    .focus();
-  await expect(page.getByRole('tooltip')).toBeVisible();
+  await page.getByRole('banner').getByRole('button', { name: 'Paramètres' }).tap();
+  await expect(page.getByTestId('bloc-orientation-parametres')).toBeVisible();
+  for (const partie of ['.dorven-visuels-ligne', '[data-testid="bloc-orientation-parametres"]'])
+    expect(await petitesCibles(page, partie), partie).toEqual([]);
   await contexte.close();
 });

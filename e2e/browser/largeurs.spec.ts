@@ -2,11 +2,13 @@ import { expect, test, type Page } from '@playwright/test';
 import { entrerDansApplication } from './outils';
 import { retour } from './outils-coquille';
 import { chargerExemples, lignes, ouvrirModule } from './outils-liste';
+import { listesCoupees } from './outils-mesures';
 
 // Every module's list and edit form, filled with the example records, at the widths students use: nothing
-// may clip its own content, and from 1280 px nothing may hide under the sticky actions column.
+// may clip its own content (a drop-down's options and a label's asterisk included), and from 1280 px nothing
+// may hide under the sticky actions column.
 
-const LARGEURS = [375, 800, 1024, 1280, 1440];
+const LARGEURS = [320, 375, 768, 800, 1024, 1280, 1440, 1920];
 const MODULES = ['module1', 'module2', 'module3', 'module4', 'module5'];
 
 interface Coupure {
@@ -46,6 +48,37 @@ function champsCoupes(page: Page): Promise<Coupure[]> {
   );
 }
 
+/** Required labels whose asterisk fell to a line of its own, away from the label's last word. */
+function asterisquesSeuls(page: Page): Promise<string[]> {
+  return page.evaluate(() =>
+    [...document.querySelectorAll<HTMLElement>('form.dorven-formulaire .dorven-label-texte')].flatMap(
+      (libelle) => {
+        const texte = libelle.firstChild;
+        const contenu = texte?.textContent ?? '';
+        if (!texte || !contenu.endsWith('*') || contenu.length < 3) return [];
+        // The asterisk and the letter before its no-break space must share a line.
+        const boite = (debut: number) => {
+          const plage = document.createRange();
+          plage.setStart(texte, debut);
+          plage.setEnd(texte, debut + 1);
+          return plage.getBoundingClientRect();
+        };
+        const [lettre, etoile] = [boite(contenu.length - 3), boite(contenu.length - 1)];
+        return Math.abs(lettre.top - etoile.top) > 2 ? [contenu] : [];
+      },
+    ),
+  );
+}
+
+/** Labels wrapped over more than one line, which push their control below the others of the row. */
+function libellesSurPlusieursLignes(page: Page): Promise<string[]> {
+  return page.evaluate(() =>
+    [...document.querySelectorAll<HTMLElement>('form.dorven-formulaire .dorven-label-texte')]
+      .filter((l) => l.getBoundingClientRect().height > parseFloat(getComputedStyle(l).lineHeight) * 1.5)
+      .map((l) => l.textContent ?? ''),
+  );
+}
+
 /** How many pixels of the wide table lie beyond its frame (columns under the sticky actions). */
 function debordementTable(page: Page): Promise<number> {
   return page
@@ -82,6 +115,11 @@ for (const largeur of LARGEURS) {
 
       await ouvrirEditionPremiereLigne(page, telephone);
       expect(await champsCoupes(page), `${module} : champs coupés`).toEqual([]);
+      // Every option of a drop-down reads whole, not only the chosen one.
+      expect(await listesCoupees(page, 'form.dorven-formulaire'), `${module} : listes coupées`).toEqual([]);
+      expect(await asterisquesSeuls(page), `${module} : astérisques`).toEqual([]);
+      if (largeur >= 768)
+        expect(await libellesSurPlusieursLignes(page), `${module} : libellés repliés`).toEqual([]);
       await retour(page);
       await expect(page.locator('form.dorven-formulaire')).toHaveCount(0);
       await retour(page);

@@ -56,6 +56,9 @@ export function BarreZoomDocument(p: Props) {
         >
           +
         </button>
+      </div>
+      {/* Apart from the zoom steps, so a phone's row can hold the orientation and the zoom side by side. */}
+      <div className="dorven-doc-viewer-groupe">
         <button
           type="button"
           className={`dorven-btn${p.mode === 'width' ? ' primaire' : ''}`}

@@ -185,7 +185,14 @@ export function Visionneuse(p: ProprietesVisionneuse) {
         onPleinEcran={() => setPleinEcran((f) => !f)}
         onPage={setPage}
       />
-      <div className="dorven-doc-viewer-scene" ref={scene}>
+      {/* Focusable so that the keyboard scrolls a zoomed sheet as the mouse does. */}
+      <div
+        className="dorven-doc-viewer-scene"
+        ref={scene}
+        role="region"
+        aria-label="Document A4"
+        tabIndex={0}
+      >
         <div className="dorven-doc-viewer-cadre" style={{ width: cadre.largeur, height: cadre.hauteur }}>
           <div ref={feuille} className="dorven-doc-viewer-echelle" style={{ transform: `scale(${zoom})` }}>
             <FeuilleA4

@@ -1,7 +1,8 @@
 import type { FormEvent } from 'react';
-import { libelleOptionPays, PAYS } from '../../engine/pays';
+import { libelleOptionPays, paysParCode, PAYS } from '../../engine/pays';
 import { changerPays, type Structure } from '../../engine/structure';
 import { Icone } from '../commun/Icone';
+import { ListeLisible } from '../commun/ListeLisible';
 import { ChampParametre } from './ChampParametre';
 
 interface Props {
@@ -43,10 +44,10 @@ export function FormulaireIdentite({ structure, onChange, onEnregistrer }: Props
           <ChampParametre id="param-entreprise" libelle="Entreprise *" ratio={60} mobile="full">
             {texte('nomOrganisme', 'param-entreprise')}
           </ChampParametre>
-          <ChampParametre id="param-pays" libelle="Pays & devise" ratio={40} mobile="half">
-            <select
+          <ChampParametre id="param-pays" libelle="Pays & devise" ratio={40} mobile="full">
+            <ListeLisible
               id="param-pays"
-              className="dorven-input"
+              texteChoisi={libelleOptionPays(paysParCode(structure.paysCode))}
               value={structure.paysCode}
               onChange={(e) => onChange(changerPays(structure, e.target.value))}
             >
@@ -55,7 +56,7 @@ export function FormulaireIdentite({ structure, onChange, onEnregistrer }: Props
                   {libelleOptionPays(pays)}
                 </option>
               ))}
-            </select>
+            </ListeLisible>
           </ChampParametre>
           <ChampParametre id="param-ville" libelle="Ville signature" ratio={34} mobile="half">
             {texte('villeSignature', 'param-ville')}

@@ -1,6 +1,6 @@
 import { useState, type CSSProperties, type FormEvent } from 'react';
 import { APPLICATION } from '../../definition';
-import { libelleOptionPays, PAYS } from '../../engine/pays';
+import { libelleOptionPays, paysParCode, PAYS } from '../../engine/pays';
 import {
   ecrireBrouillonInitialisation,
   lireBrouillonInitialisation,
@@ -9,6 +9,7 @@ import {
 import type { Compte } from '../../security/comptes';
 import { initialiserAppareil, type StructureInitiale } from '../../security/initialisation';
 import { validerInitialisation } from '../../security/regles-secrets';
+import { ListeLisible } from '../commun/ListeLisible';
 import { ChampPin } from './ChampPin';
 import { TitreAjuste } from './TitreAjuste';
 
@@ -102,13 +103,17 @@ export function EcranInitialisation({ onCree }: Props) {
             <label className="dorven-label" htmlFor="init-paysCode">
               Pays et devise (CFA / RDC hors ligne) *
             </label>
-            <select {...champ('paysCode')} data-testid="champ-pays">
+            <ListeLisible
+              {...champ('paysCode')}
+              texteChoisi={libelleOptionPays(paysParCode(brouillon.paysCode))}
+              data-testid="champ-pays"
+            >
               {PAYS.map((pays) => (
                 <option key={pays.code} value={pays.code}>
                   {libelleOptionPays(pays)}
                 </option>
               ))}
-            </select>
+            </ListeLisible>
           </div>
         </div>
       ) : (

@@ -3,6 +3,7 @@ import type { DefinitionChamp } from '../../../definition';
 import { afficherMontant } from '../../../engine/nombres';
 import { estCleTelephone, type PresentationChamp } from '../../../engine/presentation-champ';
 import { uniteOmise } from '../../../engine/unite-champ';
+import { ListeLisible } from '../../commun/ListeLisible';
 import { AideChamp } from './AideChamp';
 import { ChampDate } from '../../champs/ChampDate';
 import { ChampNombre } from './ChampNombre';
@@ -49,9 +50,9 @@ function Controle({
       // A stored value outside the options (an import) stays visible rather than being silently replaced.
       const horsListe = actuelle !== '' && !options.includes(actuelle);
       return (
-        <select
+        <ListeLisible
           id={id}
-          className="dorven-input"
+          texteChoisi={actuelle === '' && !compact ? 'Sélectionner...' : actuelle}
           value={actuelle}
           aria-invalid={invalide}
           aria-describedby={idErreur}
@@ -64,7 +65,7 @@ function Controle({
               {option}
             </option>
           ))}
-        </select>
+        </ListeLisible>
       );
     }
     case 'textarea':

@@ -1,6 +1,7 @@
 import type { CSSProperties, ReactNode } from 'react';
 import type { DefinitionChamp } from '../../../definition';
 import { colonnesMobiles, placerChamps } from '../../../engine/placement-champs';
+import { presenterChamp } from '../../../engine/presentation-champ';
 
 interface Props {
   champs: readonly DefinitionChamp[];
@@ -24,7 +25,12 @@ export function GrilleChamps({ champs, devise, pourcentageParDefaut, rendreChamp
           <div
             key={champ.cle}
             className={court ? 'dorven-field court' : 'dorven-field'}
-            style={{ '--dorven-ratio': pourcentage } as CSSProperties}
+            style={
+              {
+                '--dorven-ratio': pourcentage,
+                '--dorven-libelle-em': presenterChamp(champ, devise).largeurEmEstimee,
+              } as CSSProperties
+            }
             data-ratio-pct={pourcentage}
             data-profil-largeur={placement?.profil ?? 'modere'}
             data-ligne-form={placement?.ligneIndex ?? 0}
