@@ -50,6 +50,8 @@ for (const largeur of [320, 375]) {
     await chargerExemples(page);
 
     await page.getByTestId('accueil-module1').click();
+    // The status filter beside the search reads each status whole.
+    expect(await listesCoupees(page, '.dorven-liste-barre'), 'filtre').toEqual([]);
     await page.getByRole('button', { name: 'Actions pour MAT-BAC-001' }).click();
     await page.getByRole('button', { name: 'Ouvrir la fiche détaillée' }).click();
     await expect(page.getByRole('button', { name: 'WhatsApp' })).toBeVisible();
