@@ -1,4 +1,4 @@
-import { useState, type CSSProperties, type FormEvent } from 'react';
+import { useEffect, useState, type CSSProperties, type FormEvent } from 'react';
 import { APPLICATION } from '../../definition';
 import { libelleOptionPays, PAYS } from '../../engine/pays';
 import {
@@ -7,12 +7,16 @@ import {
   type BrouillonInitialisation,
 } from '../../security/brouillon-initialisation';
 import type { Compte } from '../../security/comptes';
-import { initialiserAppareil, type StructureInitiale } from '../../security/initialisation';
+import type { StructureInitiale } from '../../security/initialisation';
 import { validerInitialisation } from '../../security/regles-secrets';
 import { ChampPin } from './ChampPin';
 import { TitreAjuste } from './TitreAjuste';
 
 type ChampTexte = Exclude<keyof BrouillonInitialisation, 'etape'>;
+
+// What creates the owner (the journal's hash chain with it) is needed only when the form is sent: a later
+// chunk, fetched as soon as this screen is drawn.
+const chargerInitialisation = () => import('../../security/initialisation');
 
 const ratio = (pourcent: number) => ({ '--dorven-ratio': pourcent }) as CSSProperties;
 
@@ -26,6 +30,8 @@ export function EcranInitialisation({ onCree }: Props) {
   const [pin, setPin] = useState('');
   const [erreur, setErreur] = useState('');
   const [enCours, setEnCours] = useState(false);
+
+  useEffect(() => void chargerInitialisation().catch(() => undefined), []);
 
   function modifier(suivant: BrouillonInitialisation) {
     setBrouillon(suivant);
@@ -51,6 +57,7 @@ export function EcranInitialisation({ onCree }: Props) {
     setErreur('');
     setEnCours(true);
     try {
+      const { initialiserAppareil } = await chargerInitialisation();
       const resultat = await initialiserAppareil(brouillon, pin);
       if (resultat.ok) {
         onCree(resultat.compte, resultat.structure);
