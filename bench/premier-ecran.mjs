@@ -5,7 +5,8 @@
 // Chromium, medians of interleaved runs: the owner's set-up and lock screens from navigation to their first
 // frame, the owner's creation and an unlock until the dashboard's first frame, and a collaborator's first
 // screen with every asset answered after a LAN delay. With BANC_PREMIER_ECRAN_REFERENCE set to another build
-// (e.g. the one before a change), both are measured in the same runs. Measures only; asserts nothing.
+// (e.g. the one before a change), both are measured in the same runs: copy a whole dist/ aside for it, since
+// the build copies the icons and logos into dist/ only. Measures only; asserts nothing.
 import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';

@@ -15,8 +15,17 @@ import { TitreAjuste } from './TitreAjuste';
 type ChampTexte = Exclude<keyof BrouillonInitialisation, 'etape'>;
 
 // What creates the owner (the journal's hash chain with it) is needed only when the form is sent: a later
-// chunk, fetched as soon as this screen is drawn.
-const chargerInitialisation = () => import('../../security/initialisation');
+// chunk, fetched as soon as this screen is drawn. The sending then awaits the promise already settled, not a
+// new import; a failed fetch is forgotten so that the sending tries again.
+const importerInitialisation = () => import('../../security/initialisation');
+let initialisation: ReturnType<typeof importerInitialisation> | undefined;
+function chargerInitialisation() {
+  initialisation ??= importerInitialisation().catch((erreur: unknown) => {
+    initialisation = undefined;
+    throw erreur;
+  });
+  return initialisation;
+}
 
 const ratio = (pourcent: number) => ({ '--dorven-ratio': pourcent }) as CSSProperties;
 
