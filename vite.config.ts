@@ -71,7 +71,10 @@ export default defineConfig({
   build: {
     outDir: resolve(racine, 'dist'),
     emptyOutDir: true,
-    modulePreload: false,
+    // A later chunk's own imports are fetched alongside it rather than one level at a time, so what the first
+    // script leaves to later chunks costs no extra round trip to the screen that needs it (on a collaborator's
+    // phone above all). Every engine the page runs in supports module preloads: no polyfill.
+    modulePreload: { polyfill: false },
     chunkSizeWarningLimit: 2500,
     assetsInlineLimit: 0,
   },

@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 node bench/records.mjs
 node bench/liste.mjs
+node bench/premier-ecran.mjs
 node bench/documents.mjs
 node bench/csv.mjs
 node bench/equipe.mjs

@@ -1,5 +1,4 @@
 import { lazy, Suspense, useCallback, useEffect, useLayoutEffect, useState, type ReactNode } from 'react';
-import { compterEnregistrements } from '../engine/base/enregistrements';
 import type { Structure } from '../engine/structure';
 import type { LectureDepart } from '../security/demarrage';
 import { surveillerClavierEcran } from './clavier-ecran';
@@ -15,6 +14,9 @@ import { PorteSecurite } from './securite/PorteSecurite';
 export const chargerCoquille = () => import('./coquille/Coquille');
 export const chargerApplicationCollaborateur = () => import('./collaborateur/ApplicationCollaborateur');
 const Coquille = lazy(() => chargerCoquille().then((m) => ({ default: m.Coquille })));
+// The record counts (and the records' write path behind them) are read only once a session is open.
+const compterEnregistrements = () =>
+  import('../engine/base/enregistrements').then((m) => m.compterEnregistrements());
 const ApplicationCollaborateur = lazy(() =>
   chargerApplicationCollaborateur().then((m) => ({ default: m.ApplicationCollaborateur })),
 );

@@ -1,4 +1,4 @@
-import { useState, type CSSProperties, type FormEvent } from 'react';
+import { useEffect, useState, type CSSProperties, type FormEvent } from 'react';
 import { APPLICATION } from '../../definition';
 import { libelleOptionPays, paysParCode, PAYS } from '../../engine/pays';
 import {
@@ -7,13 +7,26 @@ import {
   type BrouillonInitialisation,
 } from '../../security/brouillon-initialisation';
 import type { Compte } from '../../security/comptes';
-import { initialiserAppareil, type StructureInitiale } from '../../security/initialisation';
+import type { StructureInitiale } from '../../security/initialisation';
 import { validerInitialisation } from '../../security/regles-secrets';
 import { ListeLisible } from '../commun/ListeLisible';
 import { ChampPin } from './ChampPin';
 import { TitreAjuste } from './TitreAjuste';
 
 type ChampTexte = Exclude<keyof BrouillonInitialisation, 'etape'>;
+
+// What creates the owner (the journal's hash chain with it) is needed only when the form is sent: a later
+// chunk, fetched as soon as this screen is drawn. The sending then awaits the promise already settled, not a
+// new import; a failed fetch is forgotten so that the sending tries again.
+const importerInitialisation = () => import('../../security/initialisation');
+let initialisation: ReturnType<typeof importerInitialisation> | undefined;
+function chargerInitialisation() {
+  initialisation ??= importerInitialisation().catch((erreur: unknown) => {
+    initialisation = undefined;
+    throw erreur;
+  });
+  return initialisation;
+}
 
 const ratio = (pourcent: number) => ({ '--dorven-ratio': pourcent }) as CSSProperties;
 
@@ -27,6 +40,8 @@ export function EcranInitialisation({ onCree }: Props) {
   const [pin, setPin] = useState('');
   const [erreur, setErreur] = useState('');
   const [enCours, setEnCours] = useState(false);
+
+  useEffect(() => void chargerInitialisation().catch(() => undefined), []);
 
   function modifier(suivant: BrouillonInitialisation) {
     setBrouillon(suivant);
@@ -52,6 +67,7 @@ export function EcranInitialisation({ onCree }: Props) {
     setErreur('');
     setEnCours(true);
     try {
+      const { initialiserAppareil } = await chargerInitialisation();
       const resultat = await initialiserAppareil(brouillon, pin);
       if (resultat.ok) {
         onCree(resultat.compte, resultat.structure);
