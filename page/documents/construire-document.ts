@@ -1,7 +1,7 @@
 // The three builders of a module's documents: the record sheet, the summary state and the blank field form.
 // Pure: the module, the identity, the alignment settings and today's date are passed in.
 import type { DefinitionChamp, DefinitionModule, ValeursEnregistrement } from '../definition';
-import { estAffichageMontant } from '../definition';
+import { estAffichageMontant, moduleParId } from '../definition';
 import { champColonne } from '../engine/champ-colonne';
 import {
   alignementCellule,
@@ -157,6 +157,41 @@ export function construireDocument(
   if (typeDocument === 'fiche' && enregistrements.length === 1 && seul)
     return ficheIndividuelle(seul, titre, orientation, ctx);
   return etatRecapitulatif(enregistrements, titre, orientation, ctx);
+}
+
+/**
+ * A document to build where it is rendered: plain data that a worker can receive (the module, whose computed
+ * fields are functions, is named by its id), so a long state is not built on the page's thread first.
+ */
+export interface DemandeDocument extends Omit<ContexteDocument, 'module'> {
+  readonly moduleId: string;
+  readonly enregistrements: readonly ValeursEnregistrement[];
+  readonly titre: string;
+  readonly orientation: Orientation;
+  readonly typeDocument: TypeDocument;
+}
+
+export function demandeDocument(
+  enregistrements: readonly ValeursEnregistrement[],
+  titre: string,
+  orientation: Orientation,
+  typeDocument: TypeDocument,
+  { module, ...ctx }: ContexteDocument,
+): DemandeDocument {
+  return { ...ctx, moduleId: module.id, enregistrements, titre, orientation, typeDocument };
+}
+
+export function construireDemande({
+  moduleId,
+  enregistrements,
+  titre,
+  orientation,
+  typeDocument,
+  ...ctx
+}: DemandeDocument): DescriptionDocument {
+  const module = moduleParId(moduleId);
+  if (!module) throw new Error(`Module inconnu : ${moduleId}`);
+  return construireDocument(enregistrements, titre, orientation, typeDocument, { ...ctx, module });
 }
 
 /** The blank form filled by hand where no screen is at hand, then ticked once entered. */
