@@ -81,19 +81,20 @@ const TRANCHE_ENVOI = 1000;
 
 const pause = () => new Promise<void>((suite) => setTimeout(suite, 0));
 
-async function envoyer(worker: Worker, demande: DemandePdf, signal: AbortSignal | undefined): Promise<void> {
-  if ('demande' in demande) {
-    const tous = demande.demande.enregistrements;
+async function envoyer(worker: Worker, message: DemandePdf, signal: AbortSignal | undefined): Promise<void> {
+  if ('demande' in message) {
+    const { numero, demande } = message;
+    const tous = demande.enregistrements;
     let debut = 0;
     for (; tous.length - debut > TRANCHE_ENVOI; debut += TRANCHE_ENVOI) {
-      const avance: AvancePdf = { numero: demande.numero, avance: tous.slice(debut, debut + TRANCHE_ENVOI) };
+      const avance: AvancePdf = { numero, avance: tous.slice(debut, debut + TRANCHE_ENVOI) };
       worker.postMessage(avance);
       await pause();
       if (signal?.aborted) return;
     }
-    demande = { ...demande, demande: { ...demande.demande, enregistrements: tous.slice(debut) } };
+    message = { numero, demande: { ...demande, enregistrements: tous.slice(debut) } };
   }
-  worker.postMessage(demande);
+  worker.postMessage(message);
 }
 
 /** Ends the worker (a stopped or failed document); the next one starts a fresh worker. */
