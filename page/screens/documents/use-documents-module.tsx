@@ -5,12 +5,7 @@ import { lazy, Suspense, useCallback, useMemo, useRef, useState, type ReactNode 
 import type { DefinitionModule } from '../../definition';
 import type { ContexteDocument, TypeDocument } from '../../documents/construire-document';
 import type { OptionsGeneration } from '../../documents/generation-pdf';
-import {
-  PARAMETRES_PAGE,
-  titreEtat,
-  type Orientation,
-  type StructureDocument,
-} from '../../documents/modele';
+import { PARAMETRES_PAGE, titreEtat, type Orientation, type StructureDocument } from '../../documents/modele';
 import { recapitulatifWhatsApp } from '../../documents/partage';
 import { ecrireOrientation, lireOrientation } from '../../documents/preferences-orientation';
 import type { Enregistrement } from '../../engine/types';
