@@ -2,7 +2,8 @@
 // Documents benchmark in headless Chromium against the built page (dist/, served by `vite preview`; another
 // build with BANC_DOCUMENTS_DIST): the start-up script's size (brotli); for summary states of 500 and 10,000
 // records, the time from the click on "Enregistrer PDF" to the file, and the longest main-thread task meanwhile
-// (Long Tasks API); the time to open the viewer on 10,000 records and its longest task. Prints medians; measures only, asserts nothing.
+// (Long Tasks API); the time to open the viewer on 10,000 records and its longest task. Prints medians;
+// measures only, asserts nothing.
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
