@@ -2,7 +2,8 @@
 // Documents benchmark in headless Chromium against the built page (dist/, served by `vite preview`; another
 // build with BANC_DOCUMENTS_DIST): the start-up script's size (brotli); for summary states of 500 and 10,000
 // records, the time from the click on "Enregistrer PDF" to the file, and the longest main-thread task meanwhile
-// (Long Tasks API); the time to open the viewer on 10,000 records. Prints medians; measures only, asserts nothing.
+// (Long Tasks API); the time to open the viewer on 10,000 records and its longest task. Prints medians;
+// measures only, asserts nothing.
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
@@ -12,6 +13,9 @@ import { creerProprietaire } from './proprietaire.mjs';
 
 const racine = resolve(import.meta.dirname, '..');
 const REPETITIONS = Number(process.env.BANC_DOCUMENTS_REPETITIONS ?? 3);
+// Slows the page's main thread this many times once the records are written (Chromium's CPU throttling; the
+// PDF worker keeps its speed), to see the main thread's share as a slower or busier machine would.
+const FREIN = Number(process.env.BANC_DOCUMENTS_FREIN ?? 1);
 const DIST = resolve(process.env.BANC_DOCUMENTS_DIST ?? resolve(racine, 'dist'));
 const NOM_BASE = 'dorven_com_dorven_preparation_bac';
 const TABLE = 'matieres_programme';
@@ -103,6 +107,10 @@ async function preparer(navigateur, adresse, n) {
     })
     .click();
   await page.locator('table.dorven-table tbody tr[data-ligne]').first().waitFor({ timeout: 60_000 });
+  if (FREIN > 1) {
+    const cdp = await contexte.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: FREIN });
+  }
   return { contexte, page };
 }
 
@@ -111,7 +119,18 @@ async function preparer(navigateur, adresse, n) {
  * page's main thread meanwhile (a task of 50 ms or more; 0 when there was none).
  */
 async function tempsPdf(page) {
-  await page.evaluate(() => {
+  await observerTaches(page);
+  const debut = performance.now();
+  const telechargement = page.waitForEvent('download', { timeout: 900_000 });
+  await page.getByTestId('apercu-telecharger-pdf').click();
+  await (await telechargement).path();
+  const duree = performance.now() - debut;
+  return { duree, tache: await plusLongueTache(page) };
+}
+
+/** Starts recording the main thread's long tasks (50 ms or more). */
+function observerTaches(page) {
+  return page.evaluate(() => {
     window.__taches = [];
     window.__observateur?.disconnect();
     window.__observateur = new PerformanceObserver((liste) => {
@@ -119,17 +138,24 @@ async function tempsPdf(page) {
     });
     window.__observateur.observe({ type: 'longtask' });
   });
-  const debut = performance.now();
-  const telechargement = page.waitForEvent('download', { timeout: 900_000 });
-  await page.getByTestId('apercu-telecharger-pdf').click();
-  await (await telechargement).path();
-  const duree = performance.now() - debut;
-  // The observer reports a task once it has ended; one more frame lets the last one arrive.
+}
+
+/** The longest task since `observerTaches`, 0 when none reached 50 ms. */
+async function plusLongueTache(page) {
+  // The observer reports a task once it has ended: one more frame lets the last one end, and the records
+  // still queued for the callback are taken at once.
   const taches = await page.evaluate(
     () =>
-      new Promise((resoudre) => requestAnimationFrame(() => setTimeout(() => resoudre(window.__taches), 0))),
+      new Promise((resoudre) =>
+        requestAnimationFrame(() =>
+          setTimeout(() => {
+            for (const tache of window.__observateur.takeRecords()) window.__taches.push(tache.duration);
+            resoudre(window.__taches);
+          }, 0),
+        ),
+      ),
   );
-  return { duree, tache: Math.max(0, ...taches) };
+  return Math.max(0, ...taches);
 }
 
 /** From the click on "Aperçu" to the first frame that shows the sheet, measured in the page. */
@@ -153,10 +179,12 @@ async function tempsVisionneuse(page) {
       );
     });
   });
+  await observerTaches(page);
   await page.getByTestId('apercu-module1').click();
   const duree = await page.evaluate(() => window.__mesure);
+  const tache = await plusLongueTache(page);
   await page.getByTestId('fermer-apercu').click();
-  return duree;
+  return { duree, tache };
 }
 
 const actuel = scriptInitial();
@@ -198,7 +226,9 @@ try {
   await page.getByTestId('apercu-module1').click();
   await page.getByTestId('apercu-feuille-a4').waitFor();
   page.on('crash', () => console.log('  (la page a planté pendant le PDF de 10 000 enregistrements)'));
-  const grands = [await tempsPdf(page), await tempsPdf(page)];
+  const premierGrand = await tempsPdf(page);
+  const grands = [];
+  for (let r = 0; r < REPETITIONS; r += 1) grands.push(await tempsPdf(page));
   await contexte.close();
 
   const ligne = (libelle, v) =>
@@ -207,7 +237,7 @@ try {
       `  ${libelle.padEnd(62)}${mediane(v).toFixed(0).padStart(7)} ms   (max ${Math.max(...v).toFixed(0)} ms)`,
     );
   console.log(
-    `Documents (Chromium sans affichage, 1280×900), médianes sur ${REPETITIONS} à ${REPETITIONS + 2} mesures :`,
+    `Documents (Chromium sans affichage, 1280×900${FREIN > 1 ? `, fil principal ralenti ${FREIN} fois` : ''}), médianes sur ${REPETITIONS} à ${REPETITIONS + 2} mesures :`,
   );
   ligne(
     'premier PDF, état de 500 enregistrements (moteur chargé)',
@@ -225,11 +255,24 @@ try {
     '  plus longue tâche du fil principal',
     seconds.map((m) => m.tache),
   );
-  ligne('PDF, état de 10 000 enregistrements (moteur chargé)', [grands[0].duree]);
-  ligne('  plus longue tâche du fil principal', [grands[0].tache]);
-  ligne('second PDF, même état de 10 000 enregistrements', [grands[1].duree]);
-  ligne('  plus longue tâche du fil principal', [grands[1].tache]);
-  ligne('ouvrir la visionneuse sur 10 000 enregistrements', visionneuse);
+  ligne('PDF, état de 10 000 enregistrements (moteur chargé)', [premierGrand.duree]);
+  ligne('  plus longue tâche du fil principal', [premierGrand.tache]);
+  ligne(
+    'PDF suivants, même état de 10 000 enregistrements',
+    grands.map((m) => m.duree),
+  );
+  ligne(
+    '  plus longue tâche du fil principal',
+    grands.map((m) => m.tache),
+  );
+  ligne(
+    'ouvrir la visionneuse sur 10 000 enregistrements',
+    visionneuse.map((m) => m.duree),
+  );
+  ligne(
+    '  plus longue tâche du fil principal',
+    visionneuse.map((m) => m.tache),
+  );
 } finally {
   await navigateur.close();
   await new Promise((fin) => serveur.httpServer.close(fin));

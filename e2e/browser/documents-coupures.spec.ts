@@ -229,7 +229,9 @@ test('la fiche vierge prend l’orientation choisie pour la liste dans cette vue
   ).toBeVisible();
 });
 
-test('un long état montre sa progression sans figer la page, et s’annule', async ({ page }) => {
+test('un long état montre sa progression sans figer la page, s’annule, puis se produit en entier', async ({
+  page,
+}, testInfo) => {
   await ecrireMatieresEnBloc(page, 2000);
   await page.getByRole('button', { name: 'Accueil' }).first().click();
   await ouvrirModule(page, 'module1');
@@ -256,4 +258,18 @@ test('un long état montre sa progression sans figer la page, et s’annule', as
   await expect(page.getByTestId('barre-doc-inferieure')).toContainText('Génération du PDF annulée.');
   await expect(progression).toHaveCount(0);
   expect(telecharge).toBe(false);
+
+  // The records reach the worker in slices: the file holds each of them once, in the order of the print
+  // page, which the page builds itself from the same list.
+  const telechargement = page.waitForEvent('download', { timeout: 90_000 });
+  await page.getByTestId('apercu-telecharger-pdf').click();
+  const pdf = await lirePdf(await telechargement, testInfo.outputPath('etat-long.pdf'));
+  expect(pdf.texte).toContain('TOTAL (2006)');
+  await intercepterImpressions(page);
+  await page.getByTestId('apercu-imprimer').click();
+  await expect.poll(async () => (await impressions(page)).length).toBe(1);
+  const codes = (texte: string) => [...texte.matchAll(/MAT-2026-\d{5}/g)].map((m) => m[0]);
+  const dansLaListe = codes((await impressions(page))[0] ?? '');
+  expect(new Set(dansLaListe).size).toBe(2000);
+  expect(codes(pdf.texte)).toEqual(dansLaListe);
 });

@@ -6,6 +6,61 @@ import { ApplicationBureau } from './application-bureau';
 import { creerProprietaire } from './proprietaire';
 import { attendre, type SessionWebDriver } from './webdriver';
 
+const DOSSIER_DOCUMENTS = ['Documents', 'DORVEN Preparation Bac Pro'];
+
+// Notes every PDF worker the page starts (its address) and whether it answered, before any document exists.
+const SUIVRE_TRAVAILLEURS = `
+  const Natif = window.Worker;
+  window.__travailleurs = [];
+  window.Worker = class extends Natif {
+    constructor(adresse, options) {
+      super(adresse, options);
+      const suivi = { adresse: String(adresse), pret: false };
+      window.__travailleurs.push(suivi);
+      this.addEventListener('message', (e) => { if (e.data && e.data.type === 'pret') suivi.pret = true; });
+    }
+  };
+  return true;`;
+
+// Keeps every progress text the page shows, so that a quick document cannot slip between two looks.
+const NOTER_PROGRESSION = `
+  window.__progressions = [];
+  new MutationObserver(() => {
+    const texte = document.querySelector('[data-testid="doc-pdf-progression"]')?.textContent;
+    if (texte && window.__progressions.at(-1) !== texte) window.__progressions.push(texte);
+  }).observe(document.body, { childList: true, subtree: true, characterData: true });
+  return true;`;
+
+// Writes n programme records in one transaction, as another window would, and announces them.
+const ECRIRE_MATIERES = `
+  const [n, fin] = arguments;
+  const ouverture = indexedDB.open('dorven_com_dorven_preparation_bac');
+  ouverture.onerror = () => fin(false);
+  ouverture.onsuccess = () => {
+    const transaction = ouverture.result.transaction('matieres_programme', 'readwrite');
+    const magasin = transaction.objectStore('matieres_programme');
+    for (let i = 0; i < n; i += 1) {
+      const horodatage = new Date(Date.UTC(2026, 0, 1) + i * 60000).toISOString();
+      magasin.put({
+        id: 'bloc-' + i, op_uuid: 'op-bloc-' + i, version_enregistrement: 1,
+        cree_le: horodatage, modifie_le: horodatage, est_exemple: false, est_formation: false,
+        code_matiere: 'MAT-2026-' + String(i).padStart(5, '0'), matiere_serie: 'Mathématiques',
+        serie_bac: 'Terminale D (Sciences Nat.)', coefficient: 1 + (i % 7),
+        chapitre_cle: 'Chapitre ' + (i % 97) + ' et exercices types',
+        date_cible: String((i % 28) + 1).padStart(2, '0') + '/05/2027', nb_chapitres: 6,
+        montant_attendu: 1000, montant_verse: 500, reste_a_payer: 500, statut: 'En révision', observations: '',
+      });
+    }
+    transaction.onerror = () => fin(false);
+    transaction.oncomplete = () => {
+      ouverture.result.close();
+      const canal = new BroadcastChannel('dorven-tables-modifiees');
+      canal.postMessage({ base: 'dorven_com_dorven_preparation_bac', tables: ['matieres_programme'] });
+      canal.close();
+      fin(true);
+    };
+  };`;
+
 describe("les documents dans la fenêtre de l'application de bureau", () => {
   let application: ApplicationBureau;
   let session: SessionWebDriver;
@@ -17,6 +72,7 @@ describe("les documents dans la fenêtre de l'application de bureau", () => {
     application = await ApplicationBureau.demarrer();
     session = await application.lancer();
     await creerProprietaire(session);
+    await session.executer(SUIVRE_TRAVAILLEURS);
     await cliquer('button', 'Charger des exemples (5 modules)');
     await attendre(() =>
       session.executer<boolean>(
@@ -35,7 +91,7 @@ describe("les documents dans la fenêtre de l'application de bureau", () => {
   it("enregistre le PDF d'une fiche dans le dossier Documents du dossier personnel", async () => {
     await cliquer('button', 'Ouvrir');
     await cliquer('[data-testid="pdf-module1"]');
-    const dossier = join(application.dossierPersonnel, 'Documents', 'DORVEN Preparation Bac Pro');
+    const dossier = join(application.dossierPersonnel, ...DOSSIER_DOCUMENTS);
     const trouver = () =>
       existsSync(dossier)
         ? readdirSync(dossier).find((f) => /^module1-portrait-\d+\.pdf$/.test(f))
@@ -60,4 +116,52 @@ describe("les documents dans la fenêtre de l'application de bureau", () => {
     });
     expect(apres).toBe(avant + 1);
   });
+
+  it("produit le PDF d'un long état récapitulatif dans le travailleur, avec sa progression, sous Documents", async () => {
+    await cliquer('button', 'Retour à la liste');
+    expect(await session.executerAsync<boolean>(ECRIRE_MATIERES, 1500)).toBe(true);
+    await attendre(() =>
+      session.executer<boolean>(
+        "return document.querySelector('[data-testid=\"liste-compteur\"]')?.textContent.includes('1503') ?? false;",
+      ),
+    );
+    await cliquer('[data-testid="apercu-module1"]');
+    await present('[data-testid="apercu-feuille-a4"]');
+    await session.executer(NOTER_PROGRESSION);
+    await cliquer('[data-testid="apercu-telecharger-pdf"]');
+
+    const dossier = join(application.dossierPersonnel, ...DOSSIER_DOCUMENTS);
+    const trouver = () =>
+      existsSync(dossier)
+        ? readdirSync(dossier).find((f) => /^module1-landscape-\d+\.pdf$/.test(f))
+        : undefined;
+    const fichier = String(await attendre(async () => trouver(), 120_000));
+    const message = await attendre(
+      () =>
+        session.executer<string | null>(
+          "return [...document.querySelectorAll('[data-testid=\"barre-doc-inferieure\"] [role=status]')].map((s) => s.textContent).find((t) => t.startsWith('Fichier enregistré dans')) ?? null;",
+        ),
+      30_000,
+    );
+    expect(message).toBe(`Fichier enregistré dans : ${join(dossier, fichier)} (Paysage (A4 horizontal))`);
+    const octets = readFileSync(join(dossier, fichier));
+    expect(octets.subarray(0, 5).toString('latin1')).toBe('%PDF-');
+    // 1,503 rows of ten per page and more: the file is the whole state, not its first page.
+    expect(octets.length).toBeGreaterThan(200_000);
+
+    const progressions = await session.executer<string[]>('return window.__progressions;');
+    expect(progressions).toContainEqual(
+      expect.stringMatching(/^Génération du PDF : (mise en page, ligne \d+ sur 1504|page \d+ sur \d+)…/),
+    );
+    // Produced by the worker, loaded from the application's own scheme, not on the page's thread.
+    const travailleurs = await session.executer<{ adresse: string; pret: boolean }[]>(
+      'return window.__travailleurs;',
+    );
+    expect(travailleurs.length).toBeGreaterThan(0);
+    for (const t of travailleurs) {
+      expect(t.adresse).toMatch(/^dorven:\/\/localhost\/assets\/travailleur-pdf-[\w-]+\.js$/);
+      expect(t.pret).toBe(true);
+    }
+    await cliquer('[data-testid="fermer-apercu"]');
+  }, 180_000);
 });

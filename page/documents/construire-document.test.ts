@@ -2,7 +2,13 @@ import { describe, expect, it } from 'vitest';
 import { MODULES, moduleParId, type DefinitionModule } from '../definition';
 import { REGLAGES_PAR_DEFAUT } from '../engine/alignement-table';
 import { structureParDefaut } from '../engine/structure';
-import { construireDocument, construireFicheVierge, titreEtat } from './construire-document';
+import {
+  construireDemande,
+  construireDocument,
+  construireFicheVierge,
+  demandeDocument,
+  titreEtat,
+} from './construire-document';
 import type { Orientation } from './modele';
 
 const AUJOURDHUI = new Date(2026, 5, 12);
@@ -183,6 +189,30 @@ describe('record sheet', () => {
     const d = construireDocument(exemples(m), 'T', 'portrait', 'fiche', ctx(m));
     expect(d.entetes).not.toContain('Rubrique');
     expect(d.lignes).toHaveLength(3);
+  });
+});
+
+describe('a request built by the PDF worker', () => {
+  // The worker receives the request as a copy: it must survive structured cloning (no function, such as a
+  // computed field's formula) and give back what the module view would have built itself.
+  it.each([
+    ['module1', 'liste', 'landscape', 3],
+    ['module3', 'liste', 'portrait', 3],
+    ['module5', 'fiche', 'landscape', 1],
+  ] as const)('%s %s in %s, copied as a message, builds the same description', (id, type, orientation, n) => {
+    const m = module(id);
+    const reglages = { ...REGLAGES_PAR_DEFAUT, densiteGlobale: 'confort' as const };
+    const contexte = { ...ctx(m), reglages, devise: 'XAF' };
+    const cibles = exemples(m).slice(0, n);
+    const copie = structuredClone(demandeDocument(cibles, 'Titre', orientation, type, contexte));
+    expect(construireDemande(copie)).toEqual(
+      construireDocument(cibles, 'Titre', orientation, type, contexte),
+    );
+  });
+
+  it('refuses a module it does not know', () => {
+    const demande = demandeDocument([], 'T', 'portrait', 'liste', ctx(module('module1')));
+    expect(() => construireDemande({ ...demande, moduleId: 'module9' })).toThrow('Module inconnu : module9');
   });
 });
 

@@ -1,12 +1,13 @@
 // The three builders of a module's documents: the record sheet, the summary state and the blank field form.
 // Pure: the module, the identity, the alignment settings and today's date are passed in.
 import type { DefinitionChamp, DefinitionModule, ValeursEnregistrement } from '../definition';
-import { estAffichageMontant } from '../definition';
+import { estAffichageMontant, moduleParId } from '../definition';
 import { champColonne } from '../engine/champ-colonne';
 import {
   alignementCellule,
   cleCellule,
   ID_ENTETE,
+  idsAvecReglageCellule,
   REGLAGES_PAR_DEFAUT,
   type ReglagesAlignement,
 } from '../engine/alignement-table';
@@ -17,7 +18,7 @@ import {
   type StructureDocument,
 } from './modele';
 export { titreEtat } from './modele';
-import { dateLocale, estAbsent, texteCellule, valeurNumerique } from './valeurs';
+import { dateLocale, estAbsent, texteCellule, texteMontant, textePlain, valeurNumerique } from './valeurs';
 
 export const VALEUR_VIDE_FICHE = '—';
 
@@ -105,14 +106,25 @@ function etatRecapitulatif(
   const reglages = ctx.reglages ?? REGLAGES_PAR_DEFAUT;
   const colonnes = colonnesEtat(ctx.module, orientation);
   const alignementsEntetes = colonnes.map((c) => alignementCellule(reglages, ID_ENTETE, c.cle, c.type));
-  // A cell without a setting of its own shares its column's alignment: one object per column rather than per
-  // cell keeps a state of thousands of records quick to build and to hand to the PDF worker.
+  // A cell without a setting of its own shares its column's alignment, and a record without any shares the
+  // whole row: a state of thousands of records stays quick to build, to copy to the PDF worker and to preview.
   const alignementsColonnes = colonnes.map((c) => alignementCellule(reglages, '', c.cle, c.type));
-  const alignementCorps = (id: string, i: number, c: DefinitionChamp) =>
-    Object.hasOwn(reglages.cellules, cleCellule(id, c.cle))
-      ? alignementCellule(reglages, id, c.cle, c.type)
-      : (alignementsColonnes[i] ?? alignementCellule(reglages, id, c.cle, c.type));
+  const idsRegles = idsAvecReglageCellule(reglages);
+  const alignementsLigne = (id: string) =>
+    idsRegles.has(id)
+      ? colonnes.map((c, i) =>
+          Object.hasOwn(reglages.cellules, cleCellule(id, c.cle))
+            ? alignementCellule(reglages, id, c.cle, c.type)
+            : (alignementsColonnes[i] ?? alignementCellule(reglages, id, c.cle, c.type)),
+        )
+      : alignementsColonnes;
   const montants = colonnes.map((c) => estAffichageMontant(c));
+  // The kind of each column is settled once, not once per cell.
+  const cellules = colonnes.map((c, i) =>
+    montants[i]
+      ? (e: ValeursEnregistrement) => texteMontant(e[c.cle], devise)
+      : (e: ValeursEnregistrement) => textePlain(c, e[c.cle]).trim(),
+  );
   const avecTotaux = montants.some(Boolean) && enregistrements.length >= 2;
   const unique = enregistrements.length === 1 ? enregistrements[0] : undefined;
   const reference = unique ? referenceDe(ctx.module, unique) : undefined;
@@ -122,7 +134,7 @@ function etatRecapitulatif(
     dateDocument: dateLocale(ctx.aujourdhui),
     structure: ctx.structure,
     entetes: colonnes.map((c) => c.libelle || c.cle),
-    lignes: enregistrements.map((e) => colonnes.map((c) => texteCellule(c, e[c.cle], devise))),
+    lignes: enregistrements.map((e) => cellules.map((ecrire) => ecrire(e))),
     ...(avecTotaux
       ? {
           ligneTotaux: colonnes.map((c, i) => {
@@ -135,10 +147,7 @@ function etatRecapitulatif(
       : {}),
     alignements: alignementsEntetes.map((a) => a.h),
     alignementsEntetes,
-    alignementsCellules: enregistrements.map((e) => {
-      const id = String(e['id'] ?? '');
-      return colonnes.map((c, i) => alignementCorps(id, i, c));
-    }),
+    alignementsCellules: enregistrements.map((e) => alignementsLigne(String(e['id'] ?? ''))),
     densiteTableau: reglages.densiteGlobale,
     signable: true,
     orientation,
@@ -157,6 +166,41 @@ export function construireDocument(
   if (typeDocument === 'fiche' && enregistrements.length === 1 && seul)
     return ficheIndividuelle(seul, titre, orientation, ctx);
   return etatRecapitulatif(enregistrements, titre, orientation, ctx);
+}
+
+/**
+ * A document to build where it is rendered: plain data that a worker can receive (the module, whose computed
+ * fields are functions, is named by its id), so a long state is not built on the page's thread first.
+ */
+export interface DemandeDocument extends Omit<ContexteDocument, 'module'> {
+  readonly moduleId: string;
+  readonly enregistrements: readonly ValeursEnregistrement[];
+  readonly titre: string;
+  readonly orientation: Orientation;
+  readonly typeDocument: TypeDocument;
+}
+
+export function demandeDocument(
+  enregistrements: readonly ValeursEnregistrement[],
+  titre: string,
+  orientation: Orientation,
+  typeDocument: TypeDocument,
+  { module, ...ctx }: ContexteDocument,
+): DemandeDocument {
+  return { ...ctx, moduleId: module.id, enregistrements, titre, orientation, typeDocument };
+}
+
+export function construireDemande({
+  moduleId,
+  enregistrements,
+  titre,
+  orientation,
+  typeDocument,
+  ...ctx
+}: DemandeDocument): DescriptionDocument {
+  const module = moduleParId(moduleId);
+  if (!module) throw new Error(`Module inconnu : ${moduleId}`);
+  return construireDocument(enregistrements, titre, orientation, typeDocument, { ...ctx, module });
 }
 
 /** The blank form filled by hand where no screen is at hand, then ticked once entered. */

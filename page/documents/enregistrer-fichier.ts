@@ -30,6 +30,8 @@ export async function enregistrerFichier(
   typeMime: string,
   contenuBase64: string,
   ouvrirApres = false,
+  /** The same file already made (see `enregistrerFichierLocal`). */
+  pret?: Blob,
 ): Promise<ResultatEnregistrement> {
   const avecHote = hotePresent();
   try {
@@ -41,6 +43,7 @@ export async function enregistrerFichier(
         ouvrirApres,
       },
       typeMime,
+      pret,
     );
     if (resultat.via === 'hote') {
       return { ok: true, chemin: resultat.chemin, message: `Fichier enregistré dans : ${resultat.chemin}` };

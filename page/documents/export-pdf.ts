@@ -1,10 +1,15 @@
 // Saving a rendered document, and the blank field form, through the shared file saving.
 import type { DefinitionModule } from '../definition';
-import { construireFicheVierge, nomFicheVierge } from './construire-document';
+import { construireFicheVierge, nomFicheVierge, type DemandeDocument } from './construire-document';
 import type { DefinitionPdf } from './definition-pdf';
 import { enregistrerFichier } from './enregistrer-fichier';
 import type { DescriptionDocument, Orientation, StructureDocument } from './modele';
-import { genererPdfBase64, type OptionsGeneration } from './generation-pdf';
+import {
+  genererPdfBase64,
+  genererPdfDemande,
+  type OptionsGeneration,
+  type ResultatPdf,
+} from './generation-pdf';
 import { lireOrientation } from './preferences-orientation';
 
 export interface ResultatExportPdf {
@@ -28,12 +33,30 @@ export async function exporterPdf(
   ouvrirApres = false,
   options: OptionsGeneration = {},
 ): Promise<ResultatExportPdf> {
-  const rendu = await genererPdfBase64(description, options);
+  return enregistrerRendu(await genererPdfBase64(description, options), nomFichier, ouvrirApres);
+}
+
+/** The same for a module's document, built where it is rendered (see `genererPdfDemande`). */
+export async function exporterDemandePdf(
+  demande: DemandeDocument,
+  nomFichier: string,
+  ouvrirApres = false,
+  options: OptionsGeneration = {},
+): Promise<ResultatExportPdf> {
+  return enregistrerRendu(await genererPdfDemande(demande, options), nomFichier, ouvrirApres);
+}
+
+async function enregistrerRendu(
+  rendu: ResultatPdf,
+  nomFichier: string,
+  ouvrirApres: boolean,
+): Promise<ResultatExportPdf> {
   const resultat = await enregistrerFichier(
     avecExtensionPdf(nomFichier),
     'application/pdf',
     rendu.base64,
     ouvrirApres,
+    rendu.fichier,
   );
   return {
     ...resultat,

@@ -1,10 +1,11 @@
 // Producing a document's PDF from the page: in the PDF worker, which keeps the page responsive however long
 // the document, reports its progress and can be stopped; on the page's thread only when no worker can start.
+import type { DemandeDocument } from './construire-document';
 import { definitionPdf, type DefinitionPdf } from './definition-pdf';
 import type { DescriptionDocument } from './modele';
 import { chargerMoteurPdf, policePdfActive } from './moteur-pdf';
-import { rendreAvecSuivi, texteEtape, type EtapePdf } from './rendu-pdf';
-import type { DemandePdf, MessageTravailleur } from './travailleur-pdf';
+import { descriptionDe, rendreAvecSuivi, texteEtape, type EtapePdf, type SourcePdf } from './rendu-pdf';
+import type { AvancePdf, DemandePdf, MessageTravailleur } from './travailleur-pdf';
 
 export const MESSAGE_ANNULATION_PDF = 'Génération du PDF annulée.';
 
@@ -25,6 +26,8 @@ export interface OptionsGeneration {
 export interface ResultatPdf {
   readonly ok: true;
   readonly base64: string;
+  /** The same file, made by the worker: a browser download takes it without decoding on the page's thread. */
+  readonly fichier?: Blob;
   /** Built on demand: the worker keeps its own, and a large one costs the page's thread. */
   readonly definition: DefinitionPdf;
 }
@@ -67,6 +70,33 @@ function demarrer(): Travailleur | null {
   return travailleur;
 }
 
+interface Rendu {
+  readonly base64: string;
+  readonly fichier?: Blob;
+}
+
+// Copying thousands of records into one message holds the page's thread for as long as the copy takes;
+// slices with a pause between them keep each copy to a few milliseconds.
+const TRANCHE_ENVOI = 1000;
+
+const pause = () => new Promise<void>((suite) => setTimeout(suite, 0));
+
+async function envoyer(worker: Worker, message: DemandePdf, signal: AbortSignal | undefined): Promise<void> {
+  if ('demande' in message) {
+    const { numero, demande } = message;
+    const tous = demande.enregistrements;
+    let debut = 0;
+    for (; tous.length - debut > TRANCHE_ENVOI; debut += TRANCHE_ENVOI) {
+      const avance: AvancePdf = { numero, avance: tous.slice(debut, debut + TRANCHE_ENVOI) };
+      worker.postMessage(avance);
+      await pause();
+      if (signal?.aborted) return;
+    }
+    message = { numero, demande: { ...demande, enregistrements: tous.slice(debut) } };
+  }
+  worker.postMessage(message);
+}
+
 /** Ends the worker (a stopped or failed document); the next one starts a fresh worker. */
 function arreter(t: Travailleur): void {
   t.worker.terminate();
@@ -75,12 +105,12 @@ function arreter(t: Travailleur): void {
 
 function dansLeTravailleur(
   t: Travailleur,
-  description: DescriptionDocument,
+  source: SourcePdf,
   suivre: (etape: EtapePdf) => void,
   signal: AbortSignal | undefined,
-): Promise<string> {
+): Promise<Rendu> {
   const numero = numeroSuivant++;
-  return new Promise<string>((resoudre, rejeter) => {
+  return new Promise<Rendu>((resoudre, rejeter) => {
     const finir = () => {
       t.worker.removeEventListener('message', recevoir);
       t.worker.removeEventListener('error', planter);
@@ -90,7 +120,7 @@ function dansLeTravailleur(
       if (data.type === 'pret' || data.numero !== numero) return;
       if (data.type === 'etape') return suivre(data.etape);
       finir();
-      if (data.type === 'fini') return resoudre(data.base64);
+      if (data.type === 'fini') return resoudre({ base64: data.base64, fichier: data.fichier });
       // A failed load must be tried again from scratch by the next request.
       arreter(t);
       rejeter(new Error(data.message));
@@ -108,36 +138,50 @@ function dansLeTravailleur(
     t.worker.addEventListener('message', recevoir);
     t.worker.addEventListener('error', planter);
     signal?.addEventListener('abort', annuler, { once: true });
-    const demande: DemandePdf = { numero, description };
-    t.worker.postMessage(demande);
+    void envoyer(t.worker, { ...source, numero }, signal);
   });
 }
 
-async function rendre(description: DescriptionDocument, options: OptionsGeneration): Promise<string> {
+async function rendre(source: SourcePdf, options: OptionsGeneration): Promise<Rendu> {
   const { signal } = options;
   if (signal?.aborted) throw new AnnulationPdf();
   const suivre = (etape: EtapePdf) => options.suivre?.(texteEtape(etape));
   const t = demarrer();
-  if (t && (await t.pret)) return dansLeTravailleur(t, description, suivre, signal);
+  if (t && (await t.pret)) return dansLeTravailleur(t, source, suivre, signal);
   if (t) arreter(t);
   sansTravailleur = true;
   if (signal?.aborted) throw new AnnulationPdf();
   suivre({ etape: 'chargement' });
-  return rendreAvecSuivi(description, await chargerMoteurPdf(), suivre);
+  return { base64: await rendreAvecSuivi(descriptionDe(source), await chargerMoteurPdf(), suivre) };
 }
 
-export async function genererPdfBase64(
+async function generer(source: SourcePdf, options: OptionsGeneration): Promise<ResultatPdf> {
+  const tour = file.then(() => rendre(source, options));
+  file = tour.catch(() => undefined);
+  const rendu = await tour;
+  return {
+    ok: true,
+    ...rendu,
+    get definition() {
+      return definitionPdf(descriptionDe(source), policePdfActive());
+    },
+  };
+}
+
+export function genererPdfBase64(
   description: DescriptionDocument,
   options: OptionsGeneration = {},
 ): Promise<ResultatPdf> {
-  const tour = file.then(() => rendre(description, options));
-  file = tour.catch(() => undefined);
-  const base64 = await tour;
-  return {
-    ok: true,
-    base64,
-    get definition() {
-      return definitionPdf(description, policePdfActive());
-    },
-  };
+  return generer({ description }, options);
+}
+
+/**
+ * A module's document built by the worker itself: the page only hands over the records and settings, so
+ * even a state of thousands of records costs its thread no more than copying them.
+ */
+export function genererPdfDemande(
+  demande: DemandeDocument,
+  options: OptionsGeneration = {},
+): Promise<ResultatPdf> {
+  return generer({ demande }, options);
 }

@@ -1,9 +1,20 @@
 // Rendering one description to a PDF with its progress, in whichever thread runs it: the PDF worker, or the
 // main thread when no worker can run. The library lays the table out row by row, then writes the pages; both
 // stages report where they are.
+import { construireDemande, type DemandeDocument } from './construire-document';
 import { definitionPdf, type DefinitionPdf, type NoeudPdf } from './definition-pdf';
 import type { DescriptionDocument } from './modele';
 import type { MoteurPdf } from './moteur-pdf';
+
+/**
+ * What a PDF is made from: a description already built (a blank form, a viewer's document), or a module's
+ * request, built by the thread that renders it.
+ */
+export type SourcePdf = { readonly description: DescriptionDocument } | { readonly demande: DemandeDocument };
+
+export function descriptionDe(source: SourcePdf): DescriptionDocument {
+  return 'description' in source ? source.description : construireDemande(source.demande);
+}
 
 export type EtapePdf =
   | { readonly etape: 'chargement' }

@@ -111,6 +111,11 @@ export function cleCellule(id: string, cle: string): string {
   return `${id}::${cle}`;
 }
 
+/** The row ids (records, and the header row) that carry at least one cell setting of their own. */
+export function idsAvecReglageCellule(reglages: ReglagesAlignement): Set<string> {
+  return new Set(Object.keys(reglages.cellules).map((k) => k.slice(0, k.lastIndexOf('::'))));
+}
+
 /** The alignment a cell is drawn with: its own setting, else its column's, else the defaults. */
 export function alignementCellule(
   reglages: ReglagesAlignement,

@@ -10,9 +10,13 @@ import {
   tirerMutationsWifi,
 } from './commandes-hote';
 import { hotePresent } from './hote';
-import { ouvrirNouvelOnglet, telechargerBase64 } from './navigateur';
+import { ouvrirNouvelOnglet, telechargerBase64, telechargerFichier } from './navigateur';
 
-vi.mock('./navigateur', () => ({ telechargerBase64: vi.fn(), ouvrirNouvelOnglet: vi.fn() }));
+vi.mock('./navigateur', () => ({
+  telechargerBase64: vi.fn(),
+  telechargerFichier: vi.fn(),
+  ouvrirNouvelOnglet: vi.fn(),
+}));
 
 type Appel = [string, Record<string, unknown>];
 const globalAvecHote = globalThis as { __DORVEN_INVOKE__?: unknown };
@@ -61,6 +65,18 @@ describe('avec l’hôte', () => {
         }),
       'enregistrer_fichier_local',
       { dossierApp: 'D', nomFichier: 'a.pdf', contenuBase64: 'QQ==', ouvrirApres: true },
+    ],
+    [
+      // A file already made for a download is no business of the host's: it receives the base64 text only.
+      'enregistrer un fichier déjà fait',
+      () =>
+        enregistrerFichierLocal(
+          { dossierApp: 'D', nomFichier: 'b.pdf', contenuBase64: 'QQ==', ouvrirApres: false },
+          'application/pdf',
+          new Blob(['A']),
+        ),
+      'enregistrer_fichier_local',
+      { dossierApp: 'D', nomFichier: 'b.pdf', contenuBase64: 'QQ==', ouvrirApres: false },
     ],
     [
       'démarrer',
@@ -146,6 +162,16 @@ describe('sans hôte', () => {
       }),
     ).toEqual({ via: 'navigateur', nomFichier: 'a.csv' });
     expect(telechargerBase64).toHaveBeenCalledWith('a.csv', 'QQ==', 'application/octet-stream');
+    // A file already made is downloaded as it is, with nothing decoded.
+    const pret = new Blob(['A'], { type: 'application/pdf' });
+    vi.mocked(telechargerBase64).mockClear();
+    await enregistrerFichierLocal(
+      { dossierApp: 'D', nomFichier: 'b.pdf', contenuBase64: 'QQ==', ouvrirApres: false },
+      'application/pdf',
+      pret,
+    );
+    expect(telechargerFichier).toHaveBeenCalledWith('b.pdf', pret);
+    expect(telechargerBase64).not.toHaveBeenCalled();
     await ouvrirUrlExterne('https://wa.me/242');
     expect(ouvrirNouvelOnglet).toHaveBeenCalledWith('https://wa.me/242');
     expect(await etatServeurWifi()).toEqual(statutParDefaut);

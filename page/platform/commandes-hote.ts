@@ -9,7 +9,7 @@ import {
   type MutationsTirees,
   type StatutWifi,
 } from './statut-wifi';
-import { ouvrirNouvelOnglet, telechargerBase64 } from './navigateur';
+import { ouvrirNouvelOnglet, telechargerBase64, telechargerFichier } from './navigateur';
 
 export interface FichierAEnregistrer {
   dossierApp: string;
@@ -21,13 +21,16 @@ export interface FichierAEnregistrer {
 // Where the file went: the full path written by the host, or a download handed to the browser.
 export type FichierEnregistre = { via: 'hote'; chemin: string } | { via: 'navigateur'; nomFichier: string };
 
-// The MIME type only matters to a browser download; the host names the file by its extension.
+// The MIME type only matters to a browser download; the host names the file by its extension. A download takes
+// `pret`, the same file already made, when there is one; the host always receives the base64 text.
 export async function enregistrerFichierLocal(
   fichier: FichierAEnregistrer,
   typeMime = 'application/octet-stream',
+  pret?: Blob,
 ): Promise<FichierEnregistre> {
   if (!hotePresent()) {
-    telechargerBase64(fichier.nomFichier, fichier.contenuBase64, typeMime);
+    if (pret) telechargerFichier(fichier.nomFichier, pret);
+    else telechargerBase64(fichier.nomFichier, fichier.contenuBase64, typeMime);
     return { via: 'navigateur', nomFichier: fichier.nomFichier };
   }
   const chemin = await invoquerHote('enregistrer_fichier_local', { ...fichier });

@@ -9,7 +9,12 @@ function octetsDepuisBase64(contenuBase64: string): Uint8Array<ArrayBuffer> {
 
 // The object address is released 1500 ms after the click, once the browser has taken the download.
 export function telechargerBase64(nomFichier: string, contenuBase64: string, typeMime: string): void {
-  const url = URL.createObjectURL(new Blob([octetsDepuisBase64(contenuBase64)], { type: typeMime }));
+  telechargerFichier(nomFichier, new Blob([octetsDepuisBase64(contenuBase64)], { type: typeMime }));
+}
+
+/** A file already made, by a worker for instance: nothing left to decode on the page's thread. */
+export function telechargerFichier(nomFichier: string, fichier: Blob): void {
+  const url = URL.createObjectURL(fichier);
   const lien = document.createElement('a');
   lien.href = url;
   lien.download = nomFichier;

@@ -6,7 +6,7 @@ import {
   type ContexteDocument,
   type TypeDocument,
 } from '../../documents/construire-document';
-import type { DescriptionDocument, Orientation } from '../../documents/modele';
+import type { Orientation } from '../../documents/modele';
 import type { Enregistrement } from '../../engine/types';
 import { Visionneuse, type ProprietesVisionneuse } from './Visionneuse';
 
@@ -20,8 +20,8 @@ interface Props extends Omit<ProprietesVisionneuse, 'description' | 'titre' | 'f
   readonly demande: DemandeVisionneuse;
   readonly orientation: Orientation;
   readonly contexte: ContexteDocument;
-  /** Renders the description and shares the file under the given name; answers the message to show. */
-  readonly onPartagerPdf: (description: DescriptionDocument, nom: string) => Promise<string>;
+  /** Renders the request in this orientation and shares the file under the given name; answers the message. */
+  readonly onPartagerPdf: (orientation: Orientation, nom: string) => Promise<string>;
 }
 
 export function VisionneuseModule({ demande, orientation, contexte, onPartagerPdf, ...actions }: Props) {
@@ -35,7 +35,7 @@ export function VisionneuseModule({ demande, orientation, contexte, onPartagerPd
       titre={demande.titre}
       description={description}
       fiche={demande.typeDocument === 'fiche' && demande.cibles.length === 1}
-      onPartagerPdf={() => onPartagerPdf(description, `${contexte.module.id}-${orientation}.pdf`)}
+      onPartagerPdf={() => onPartagerPdf(orientation, `${contexte.module.id}-${orientation}.pdf`)}
     />
   );
 }

@@ -5,13 +5,7 @@ import { lazy, Suspense, useCallback, useMemo, useRef, useState, type ReactNode 
 import type { DefinitionModule } from '../../definition';
 import type { ContexteDocument, TypeDocument } from '../../documents/construire-document';
 import type { OptionsGeneration } from '../../documents/generation-pdf';
-import {
-  PARAMETRES_PAGE,
-  titreEtat,
-  type DescriptionDocument,
-  type Orientation,
-  type StructureDocument,
-} from '../../documents/modele';
+import { PARAMETRES_PAGE, titreEtat, type Orientation, type StructureDocument } from '../../documents/modele';
 import { recapitulatifWhatsApp } from '../../documents/partage';
 import { ecrireOrientation, lireOrientation } from '../../documents/preferences-orientation';
 import type { Enregistrement } from '../../engine/types';
@@ -147,10 +141,11 @@ export function useDocumentsModule({
   ) => {
     const orientation = orientationDe(typeDocument);
     try {
-      const { construireDocument, exporterPdf } = await operations();
-      const description = construireDocument(cibles, titre, orientation, typeDocument, contexte());
+      const { demandeDocument, exporterDemandePdf } = await operations();
+      // The worker builds the description itself: a long state is never built on this thread.
+      const demandePdf = demandeDocument(cibles, titre, orientation, typeDocument, contexte());
       const resultat = await avecProgression((options) =>
-        exporterPdf(description, `${config.id}-${orientation}-${Date.now()}.pdf`, ouvrirApres, options),
+        exporterDemandePdf(demandePdf, `${config.id}-${orientation}-${Date.now()}.pdf`, ouvrirApres, options),
       );
       if (resultat.message) onMessage(`${resultat.message} (${libelle(orientation)})`);
       else
@@ -202,10 +197,18 @@ export function useDocumentsModule({
     [demande, config, structure, devise],
   );
 
-  const partagerPdf = async (description: DescriptionDocument, nom: string) => {
+  const partagerPdf = async (orientation: Orientation, nom: string) => {
+    if (!demande || !contexteVisionneuse) return '';
     try {
-      const { genererPdfBase64, partagerPdf: partager } = await operations();
-      const { base64 } = await avecProgression((options) => genererPdfBase64(description, options));
+      const { demandeDocument, genererPdfDemande, partagerPdf: partager } = await operations();
+      const demandePdf = demandeDocument(
+        demande.cibles,
+        demande.titre,
+        orientation,
+        demande.typeDocument,
+        contexteVisionneuse,
+      );
+      const { base64 } = await avecProgression((options) => genererPdfDemande(demandePdf, options));
       return (await partager(nom, 'application/pdf', base64)).message;
     } catch (erreur) {
       if (estAnnulation(erreur)) return MESSAGE_ANNULATION_PDF;
