@@ -2,6 +2,7 @@
 // reading of a large snapshot answer laid over an offline queue.
 import {
   ITERATIONS_SECRET,
+  hacherPlusieurs,
   hacherSecret,
   nouveauSel,
   subtileDisponible,
@@ -79,11 +80,11 @@ Object.assign(window, {
       await hacherSecret('123456', sel, ITERATIONS_SECRET, subtil ? subtileDisponible() : null);
       return performance.now() - debut;
     },
-    /** The first access's login body: four 600,000-round hashes, as the sign-in button computes them. */
+    /** The first access's login body: four 600,000-round hashes asked together, as the sign-in asks them. */
     premierAcces(subtil: boolean) {
       const compte = { selHex: nouveauSel(), aMotDePasse: true, premierAcces: true };
-      const hacher = (secret: string, sel: string) =>
-        hacherSecret(secret, sel, ITERATIONS_SECRET, subtil ? subtileDisponible() : null);
+      const hacher = (secrets: readonly { secret: string; selHex: string }[]) =>
+        hacherPlusieurs(secrets, ITERATIONS_SECRET, subtil ? subtileDisponible() : null);
       return avecImages(() => corpsConnexion(SAISIE, compte, '', 'banc', hacher, () => nouveauSel()));
     },
     /**

@@ -1,3 +1,4 @@
+import { pbkdf2Sync } from 'node:crypto';
 import { expect, test, type Page } from '@playwright/test';
 import { ORIGINE, installerServeur, matiere } from './outils-collaborateur';
 
@@ -117,6 +118,22 @@ test.describe('le client du collaborateur', () => {
       expect(String(connexion[cle])).toMatch(/^[0-9a-f]{64}$/);
     }
     expect(String(connexion.nouveau_sel_hex)).toMatch(/^[0-9a-f]{32}$/);
+    // The four hashes, computed together in the page's WebAssembly lanes, are the PBKDF2-SHA-256 600,000-round
+    // values of each secret with its salt.
+    const empreinte = (secret: string, selHex: string) =>
+      pbkdf2Sync(secret, Buffer.from(selHex, 'hex'), 600_000, 32, 'sha256').toString('hex');
+    const nouveauSel = String(connexion.nouveau_sel_hex);
+    expect([
+      connexion.pin_hash_hex,
+      connexion.mot_de_passe_hash_hex,
+      connexion.nouveau_pin_hash_hex,
+      connexion.nouveau_mdp_hash_hex,
+    ]).toEqual([
+      empreinte('111111', '00112233445566778899aabbccddeeff'),
+      empreinte('initial1', '00112233445566778899aabbccddeeff'),
+      empreinte('222222', nouveauSel),
+      empreinte('personnel2', nouveauSel),
+    ]);
     await expect(page.getByTestId('statut-wifi-secondaire')).toHaveText('Connecté au Wi-Fi équipe');
     await expect(page.getByTestId('banniere-wifi-secondaire')).toContainText('Awa Tuteur (Gestionnaire)');
     await page.screenshot({ path: info.outputPath('banniere-en-ligne-375.png') });

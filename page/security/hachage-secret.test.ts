@@ -1,14 +1,16 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import {
   ITERATIONS_SECRET,
   deriverPbkdf2Sha256,
+  deriverPlusieurs,
   depuisHex,
+  hacherPlusieurs,
   hacherSecret,
   nouveauSel,
   pbkdf2JavaScript,
   versHex,
 } from './hachage-secret';
-import { pbkdf2Sha256Wasm } from './pbkdf2-wasm';
+import { pbkdf2Sha256Wasm, pbkdf2Sha256WasmPlusieurs, type VariantePbkdf2 } from './pbkdf2-wasm';
 import {
   filtrerPin,
   validerInitialisation,
@@ -60,7 +62,9 @@ describe('secret hashing', () => {
   it.each<[string, Derivation]>([
     ['Web Crypto', (s, sel, c, n) => deriverPbkdf2Sha256(s, sel, c, n, webCrypto)],
     ['the default without Web Crypto', (s, sel, c, n) => deriverPbkdf2Sha256(s, sel, c, n, null)],
-    ['WebAssembly', (s, sel, c, n) => pbkdf2Sha256Wasm(s, sel, c, n)],
+    ['WebAssembly', (s, sel, c, n) => pbkdf2Sha256Wasm(s, sel, c, n, { variante: 'scalaire' })],
+    // A 64-byte derivation is two blocks: two lanes of the four, the other two unused.
+    ['WebAssembly SIMD', (s, sel, c, n) => pbkdf2Sha256Wasm(s, sel, c, n, { variante: 'simd' })],
     ['JavaScript', pbkdf2JavaScript],
   ])('derives the known PBKDF2-HMAC-SHA-256 vectors with %s', async (_nom, deriver) => {
     for (const v of vecteurs) {
@@ -79,42 +83,118 @@ describe('secret hashing', () => {
     expect(await pbkdf2Sha256Wasm(utf8(secret), utf8(sel), 3, 32)).toEqual(attendu);
   });
 
-  it('gives the browser a turn between slices of rounds and still derives the right bytes', async () => {
-    let horloge = 0;
-    let tours = 0;
-    const obtenu = await pbkdf2Sha256Wasm(
-      utf8('123456'),
-      utf8('sel-de-test'),
-      50_000,
-      32,
-      () => {
-        tours++;
-        return Promise.resolve();
-      },
-      // Every slice seems to take 16 ms, twice a frame's budget: the slices must shrink.
-      () => (horloge += 16),
+  // Different secrets, salts and lengths in one call: a lane must never see another lane's bytes. Three 32-byte
+  // derivations plus one of 40 (two blocks) make five blocks: a full group of four, then one alone.
+  const lot = [
+    { secret: utf8('111111'), sel: depuisHex('00112233445566778899aabbccddeeff'), octets: 32 },
+    { secret: utf8('initial1'), sel: utf8('NaCl'), octets: 40 },
+    { secret: utf8('k'.repeat(65)), sel: utf8('s'.repeat(52)), octets: 32 },
+    { secret: utf8('pé😀ss'), sel: utf8('s'.repeat(130)), octets: 20 },
+  ];
+  it.each<[VariantePbkdf2, number]>([
+    ['simd', 1],
+    ['simd', 2],
+    ['simd', 3],
+    ['simd', 4],
+    ['scalaire', 4],
+  ])('WebAssembly (%s) derives %i requests asked together as Web Crypto does each', async (variante, n) => {
+    const demandes = lot.slice(0, n);
+    const attendus = await Promise.all(
+      demandes.map((d) => deriverPbkdf2Sha256(d.secret, d.sel, 1000, d.octets, webCrypto)),
     );
-    expect(tours).toBeGreaterThan(50);
-    expect(obtenu).toEqual(
-      await deriverPbkdf2Sha256(utf8('123456'), utf8('sel-de-test'), 50_000, 32, webCrypto),
+    expect(await pbkdf2Sha256WasmPlusieurs(demandes, 1000, { variante, ceder: sansAttente })).toEqual(
+      attendus,
     );
   });
 
+  it.each([
+    [true, 'function'],
+    [false, 'undefined'],
+  ])(
+    'loads the four-lane module where the engine validates SIMD (%s), else the scalar one',
+    async (simd, typeQuatreVoies) => {
+      vi.resetModules();
+      const valider = vi.spyOn(WebAssembly, 'validate').mockReturnValue(simd);
+      try {
+        const wasm = await import('./pbkdf2-wasm');
+        expect(typeof (await wasm.chargerPbkdf2Wasm())?.tours_suivants_4).toBe(typeQuatreVoies);
+        const attendus = await Promise.all(
+          lot.map((d) => deriverPbkdf2Sha256(d.secret, d.sel, 1000, d.octets, webCrypto)),
+        );
+        expect(await wasm.pbkdf2Sha256WasmPlusieurs(lot, 1000, { ceder: sansAttente })).toEqual(attendus);
+      } finally {
+        valider.mockRestore();
+      }
+    },
+  );
+
+  it('hashes the four secrets of a first access at 600,000 iterations in one call, as Web Crypto does', async () => {
+    const secrets = [
+      { secret: '123456', selHex: '000102030405060708090a0b0c0d0e0f' },
+      { secret: 'initial1', selHex: '000102030405060708090a0b0c0d0e0f' },
+      { secret: '222222', selHex: 'f0e0d0c0b0a090807060504030201000' },
+      { secret: 'personnel2', selHex: 'f0e0d0c0b0a090807060504030201000' },
+    ];
+    const attendus = await hacherPlusieurs(secrets, ITERATIONS_SECRET, webCrypto);
+    expect(attendus[0]).toBe('93922e39f17be3ac82ee49e41b689b2f825ffcb9b18c64406350c92b4fa3c59c');
+    expect(await hacherPlusieurs(secrets, ITERATIONS_SECRET, null)).toEqual(attendus);
+  });
+
+  it.each<[VariantePbkdf2, number]>([
+    ['scalaire', 1],
+    ['simd', 2],
+  ])(
+    'gives the browser a turn between slices of rounds and still derives the right bytes (%s, %i at once)',
+    async (variante, n) => {
+      let horloge = 0;
+      let tours = 0;
+      const demandes = [utf8('123456'), utf8('654321')]
+        .slice(0, n)
+        .map((secret) => ({ secret, sel: utf8('sel-de-test'), octets: 32 }));
+      const obtenus = await pbkdf2Sha256WasmPlusieurs(demandes, 50_000, {
+        variante,
+        ceder: () => {
+          tours++;
+          return Promise.resolve();
+        },
+        // Every slice seems to take 16 ms, twice a frame's budget: the slices must shrink.
+        maintenant: () => (horloge += 16),
+      });
+      expect(tours).toBeGreaterThan(50);
+      expect(obtenus).toEqual(
+        await Promise.all(demandes.map((d) => deriverPbkdf2Sha256(d.secret, d.sel, 50_000, 32, webCrypto))),
+      );
+    },
+  );
+
   it('keeps two derivations started together apart', async () => {
     const [a, b] = await Promise.all([
-      pbkdf2Sha256Wasm(utf8('111111'), utf8('sel-a'), 5000, 32, sansAttente),
-      pbkdf2Sha256Wasm(utf8('222222'), utf8('sel-b'), 5000, 32, sansAttente),
+      pbkdf2Sha256Wasm(utf8('111111'), utf8('sel-a'), 5000, 32, { ceder: sansAttente }),
+      pbkdf2Sha256WasmPlusieurs(
+        [
+          { secret: utf8('222222'), sel: utf8('sel-b'), octets: 32 },
+          { secret: utf8('333333'), sel: utf8('sel-c'), octets: 32 },
+        ],
+        5000,
+        { ceder: sansAttente },
+      ),
     ]);
     expect(a).toEqual(await deriverPbkdf2Sha256(utf8('111111'), utf8('sel-a'), 5000, 32, webCrypto));
-    expect(b).toEqual(await deriverPbkdf2Sha256(utf8('222222'), utf8('sel-b'), 5000, 32, webCrypto));
+    expect(b).toEqual([
+      await deriverPbkdf2Sha256(utf8('222222'), utf8('sel-b'), 5000, 32, webCrypto),
+      await deriverPbkdf2Sha256(utf8('333333'), utf8('sel-c'), 5000, 32, webCrypto),
+    ]);
   });
 
   it('hands a secret too long for the module back to the JavaScript implementation', async () => {
     expect(await pbkdf2Sha256Wasm(utf8('x'.repeat(5000)), utf8('sel'), 1, 32)).toBeNull();
-    const long = utf8('x'.repeat(5000));
-    expect(await deriverPbkdf2Sha256(long, utf8('sel'), 2, 32, null)).toEqual(
-      await deriverPbkdf2Sha256(long, utf8('sel'), 2, 32, webCrypto),
-    );
+    // Asked with others, only the one that does not fit goes to JavaScript.
+    const demandes = [utf8('x'.repeat(5000)), utf8('123456')].map((secret) => ({
+      secret,
+      sel: utf8('sel'),
+      octets: 32,
+    }));
+    expect(await deriverPlusieurs(demandes, 2, null)).toEqual(await deriverPlusieurs(demandes, 2, webCrypto));
   });
 
   it('hashes a six-digit PIN at 600,000 iterations identically on both paths', async () => {
@@ -122,6 +202,11 @@ describe('secret hashing', () => {
     const attendu = '93922e39f17be3ac82ee49e41b689b2f825ffcb9b18c64406350c92b4fa3c59c';
     expect(await hacherSecret('123456', sel)).toBe(attendu);
     expect(await hacherSecret('123456', sel, ITERATIONS_SECRET, null)).toBe(attendu);
+    // The module for engines without SIMD, which the default above does not load here.
+    const scalaire = await pbkdf2Sha256Wasm(utf8('123456'), depuisHex(sel), ITERATIONS_SECRET, 32, {
+      variante: 'scalaire',
+    });
+    expect(scalaire && versHex(scalaire)).toBe(attendu);
   });
 
   it('draws 16-byte salts as 32 lower-case hex digits from the given random source', () => {

@@ -39,6 +39,46 @@ export function subtileDisponible(): SubtleCrypto | null {
   return globalThis.isSecureContext !== false && globalThis.crypto?.subtle ? globalThis.crypto.subtle : null;
 }
 
+/** One PBKDF2 derivation: the secret's bytes, the salt's, and how many bytes to derive. */
+export interface DemandeDerivation {
+  readonly secret: Uint8Array<ArrayBuffer>;
+  readonly sel: Uint8Array<ArrayBuffer>;
+  readonly octets: number;
+}
+
+/**
+ * Several derivations with the same round count, asked together: without Web Crypto the WebAssembly module
+ * runs up to four of them at once in the lanes of one vector, so a first access's four hashes cost about one.
+ */
+export async function deriverPlusieurs(
+  demandes: readonly DemandeDerivation[],
+  iterations: number,
+  subtil: SubtleCrypto | null = subtileDisponible(),
+): Promise<Uint8Array<ArrayBuffer>[]> {
+  if (subtil) {
+    return Promise.all(
+      demandes.map(async ({ secret, sel, octets }) => {
+        const cle = await subtil.importKey('raw', secret, 'PBKDF2', false, ['deriveBits']);
+        const bits = await subtil.deriveBits(
+          { name: 'PBKDF2', hash: 'SHA-256', salt: sel, iterations },
+          cle,
+          octets * 8,
+        );
+        return new Uint8Array(bits);
+      }),
+    );
+  }
+  // Only a page without Web Crypto needs the WebAssembly or pure implementations, so they are later chunks
+  // fetched here. Both yield to the event loop, so 600,000-round derivations never freeze the page.
+  const { pbkdf2Sha256WasmPlusieurs } = await import('./pbkdf2-wasm');
+  const wasm = await pbkdf2Sha256WasmPlusieurs(demandes, iterations);
+  return Promise.all(
+    demandes.map(
+      async (d, i) => wasm?.[i] ?? (await pbkdf2JavaScript(d.secret, d.sel, iterations, d.octets)),
+    ),
+  );
+}
+
 export async function deriverPbkdf2Sha256(
   secret: Uint8Array<ArrayBuffer>,
   sel: Uint8Array<ArrayBuffer>,
@@ -46,22 +86,8 @@ export async function deriverPbkdf2Sha256(
   octets: number,
   subtil: SubtleCrypto | null = subtileDisponible(),
 ): Promise<Uint8Array<ArrayBuffer>> {
-  if (subtil) {
-    const cle = await subtil.importKey('raw', secret, 'PBKDF2', false, ['deriveBits']);
-    const bits = await subtil.deriveBits(
-      { name: 'PBKDF2', hash: 'SHA-256', salt: sel, iterations },
-      cle,
-      octets * 8,
-    );
-    return new Uint8Array(bits);
-  }
-  // Only a page without Web Crypto needs the WebAssembly or pure implementations, so they are later chunks
-  // fetched here. Both yield to the event loop, so a 600,000-round derivation never freezes the page.
-  const { pbkdf2Sha256Wasm } = await import('./pbkdf2-wasm');
-  return (
-    (await pbkdf2Sha256Wasm(secret, sel, iterations, octets)) ??
-    (await pbkdf2JavaScript(secret, sel, iterations, octets))
-  );
+  const [resultat] = await deriverPlusieurs([{ secret, sel, octets }], iterations, subtil);
+  return resultat as Uint8Array<ArrayBuffer>;
 }
 
 /** The last resort, about ten times slower than WebAssembly. */
@@ -88,14 +114,28 @@ export async function hacherSecret(
   iterations: number = ITERATIONS_SECRET,
   subtil: SubtleCrypto | null = subtileDisponible(),
 ): Promise<string> {
-  const octets = await deriverPbkdf2Sha256(
-    new TextEncoder().encode(secret),
-    depuisHex(selHex),
-    iterations,
-    OCTETS_EMPREINTE,
-    subtil,
-  );
-  return versHex(octets);
+  const [empreinte] = await hacherPlusieurs([{ secret, selHex }], iterations, subtil);
+  return empreinte as string;
+}
+
+export interface SecretASaler {
+  readonly secret: string;
+  readonly selHex: string;
+}
+
+/** The hashes of several secrets, computed together (see deriverPlusieurs), in the order asked. */
+export async function hacherPlusieurs(
+  secrets: readonly SecretASaler[],
+  iterations: number = ITERATIONS_SECRET,
+  subtil: SubtleCrypto | null = subtileDisponible(),
+): Promise<string[]> {
+  const encodeur = new TextEncoder();
+  const demandes = secrets.map(({ secret, selHex }) => ({
+    secret: encodeur.encode(secret),
+    sel: depuisHex(selHex),
+    octets: OCTETS_EMPREINTE,
+  }));
+  return (await deriverPlusieurs(demandes, iterations, subtil)).map(versHex);
 }
 
 /** Checking a secret is deriving again with the stored salt and comparing the two texts. */

@@ -8,7 +8,7 @@ import {
 } from '../engine/base/equipe-stockee';
 import { ajouterJournal } from '../engine/base/journal';
 import { normaliserComptes, type Compte } from '../security/comptes';
-import { hacherSecret, nouveauSel } from '../security/hachage-secret';
+import { hacherPlusieurs, nouveauSel } from '../security/hachage-secret';
 import { revoquerSessionWifi } from '../platform/commandes-hote';
 import { controlerCreation, type FormulaireCollaborateur } from './collaborateurs';
 import {
@@ -59,9 +59,9 @@ export async function creerCollaborateur(
   if (!controle.ok) return controle;
   const { sources } = contexteBase();
   const sel = nouveauSel();
-  const [pinHash, motDePasseHash] = await Promise.all([
-    hacherSecret(f.pin, sel),
-    hacherSecret(f.motDePasse, sel),
+  const [pinHash = '', motDePasseHash = ''] = await hacherPlusieurs([
+    { secret: f.pin, selHex: sel },
+    { secret: f.motDePasse, selHex: sel },
   ]);
   const compte = {
     id: sources.nouvelUuid(),

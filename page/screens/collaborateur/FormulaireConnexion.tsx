@@ -1,5 +1,5 @@
 import { useState, type FormEvent } from 'react';
-import { hacherSecret, nouveauSel } from '../../security/hachage-secret';
+import { hacherPlusieurs, nouveauSel } from '../../security/hachage-secret';
 import { MESSAGES_LAN, type ClientLan, type ConnexionAcceptee } from '../../team/collaborateur/client-lan';
 import {
   controlerAvantSel,
@@ -77,7 +77,7 @@ export function FormulaireConnexion({ client, libelleAppareil, rejointe, onErreu
         connu,
         rejointe?.code ?? '',
         libelleAppareil,
-        (secret, sel) => hacherSecret(secret, sel),
+        (secrets) => hacherPlusieurs(secrets),
         () => nouveauSel(),
       );
       const reponse = await client.connexionCollaborateur(corps);

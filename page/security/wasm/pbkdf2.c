@@ -172,3 +172,103 @@ void resultat(void) {
         tampon_io[4 * i + 3] = (unsigned char)t_cumul[i];
     }
 }
+
+#ifdef __wasm_simd128__
+// Four derivations at once, one per 32-bit lane of a 128-bit vector: the rounds of independent derivations
+// (a first access hashes four secrets) share every instruction. Each lane is prepared by the scalar functions
+// above and handed over with ranger_voie; an unused lane just computes something nobody reads.
+#include <wasm_simd128.h>
+
+typedef v128_t v;
+
+static u32 voies_interne[8][4] __attribute__((aligned(16)));
+static u32 voies_externe[8][4] __attribute__((aligned(16)));
+static u32 voies_u[8][4] __attribute__((aligned(16)));
+static u32 voies_t[8][4] __attribute__((aligned(16)));
+
+#define VROTR(x, n) wasm_v128_or(wasm_u32x4_shr((x), (n)), wasm_i32x4_shl((x), 32 - (n)))
+
+// One compression per lane of a 32-byte message after a 64-byte block (the HMAC pad): the padding words are
+// constants, so once inlined the compiler folds them into the schedule and into K.
+static inline __attribute__((always_inline)) void compresser4(v h[8], const v message[8]) {
+    v w[64];
+    for (int i = 0; i < 8; i++) w[i] = message[i];
+    w[8] = wasm_i32x4_splat((int)0x80000000u);
+    for (int i = 9; i < 15; i++) w[i] = wasm_i32x4_splat(0);
+    w[15] = wasm_i32x4_splat((64 + 32) * 8);
+#pragma clang loop unroll(full)
+    for (int i = 16; i < 64; i++) {
+        v s0 = wasm_v128_xor(wasm_v128_xor(VROTR(w[i - 15], 7), VROTR(w[i - 15], 18)),
+                             wasm_u32x4_shr(w[i - 15], 3));
+        v s1 = wasm_v128_xor(wasm_v128_xor(VROTR(w[i - 2], 17), VROTR(w[i - 2], 19)),
+                             wasm_u32x4_shr(w[i - 2], 10));
+        w[i] = wasm_i32x4_add(wasm_i32x4_add(w[i - 16], s0), wasm_i32x4_add(w[i - 7], s1));
+    }
+    v a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], hh = h[7];
+#pragma clang loop unroll(full)
+    for (int i = 0; i < 64; i++) {
+        v sigma1 = wasm_v128_xor(wasm_v128_xor(VROTR(e, 6), VROTR(e, 11)), VROTR(e, 25));
+        v ch = wasm_v128_bitselect(f, g, e);
+        v t1 = wasm_i32x4_add(wasm_i32x4_add(hh, sigma1),
+                              wasm_i32x4_add(ch, wasm_i32x4_add(wasm_i32x4_splat((int)K[i]), w[i])));
+        v sigma0 = wasm_v128_xor(wasm_v128_xor(VROTR(a, 2), VROTR(a, 13)), VROTR(a, 22));
+        v maj = wasm_v128_bitselect(b, a, wasm_v128_xor(a, c));
+        v t2 = wasm_i32x4_add(sigma0, maj);
+        hh = g;
+        g = f;
+        f = e;
+        e = wasm_i32x4_add(d, t1);
+        d = c;
+        c = b;
+        b = a;
+        a = wasm_i32x4_add(t1, t2);
+    }
+    h[0] = wasm_i32x4_add(h[0], a);
+    h[1] = wasm_i32x4_add(h[1], b);
+    h[2] = wasm_i32x4_add(h[2], c);
+    h[3] = wasm_i32x4_add(h[3], d);
+    h[4] = wasm_i32x4_add(h[4], e);
+    h[5] = wasm_i32x4_add(h[5], f);
+    h[6] = wasm_i32x4_add(h[6], g);
+    h[7] = wasm_i32x4_add(h[7], hh);
+}
+
+// The scalar derivation just prepared (pads and U1) becomes lane `voie`.
+void ranger_voie(u32 voie) {
+    for (int i = 0; i < 8; i++) {
+        voies_interne[i][voie & 3] = etat_interne[i];
+        voies_externe[i][voie & 3] = etat_externe[i];
+        voies_u[i][voie & 3] = u_courant[i];
+        voies_t[i][voie & 3] = t_cumul[i];
+    }
+}
+
+// The next `n` rounds of the four lanes.
+void tours_suivants_4(u32 n) {
+    v interne[8], externe[8], u[8], t[8];
+    for (int i = 0; i < 8; i++) {
+        interne[i] = wasm_v128_load(voies_interne[i]);
+        externe[i] = wasm_v128_load(voies_externe[i]);
+        u[i] = wasm_v128_load(voies_u[i]);
+        t[i] = wasm_v128_load(voies_t[i]);
+    }
+    for (u32 j = 0; j < n; j++) {
+        v h[8];
+        for (int i = 0; i < 8; i++) h[i] = interne[i];
+        compresser4(h, u);
+        for (int i = 0; i < 8; i++) u[i] = externe[i];
+        compresser4(u, h);
+        for (int i = 0; i < 8; i++) t[i] = wasm_v128_xor(t[i], u[i]);
+    }
+    for (int i = 0; i < 8; i++) {
+        wasm_v128_store(voies_u[i], u[i]);
+        wasm_v128_store(voies_t[i], t[i]);
+    }
+}
+
+// Lane `voie`'s T, big-endian, into the first 32 bytes of the buffer.
+void resultat_voie(u32 voie) {
+    for (int i = 0; i < 8; i++) t_cumul[i] = voies_t[i][voie & 3];
+    resultat();
+}
+#endif

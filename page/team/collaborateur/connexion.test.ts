@@ -83,7 +83,11 @@ describe('les contrôles de la connexion collaborateur, dans leur ordre', () => 
 });
 
 describe('la demande de connexion', () => {
-  const hacher = async (secret: string, sel: string) => `h(${secret},${sel})`;
+  const demandes: number[] = [];
+  const hacher = async (secrets: readonly { secret: string; selHex: string }[]) => {
+    demandes.push(secrets.length);
+    return secrets.map(({ secret, selHex }) => `h(${secret},${selHex})`);
+  };
 
   it('ne porte que des empreintes ; au premier accès, un nouveau sel pour les deux nouveaux secrets', async () => {
     const corps = await corpsConnexion(SAISIE, PREMIER, '042517', 'Ordinateur Mac', hacher, () => 'ff');
@@ -98,6 +102,8 @@ describe('la demande de connexion', () => {
       device_label: 'Ordinateur Mac',
     });
     expect(JSON.stringify(corps)).not.toMatch(/"(initial1|111111|personnel2|222222)"/);
+    // All four asked at once, so that they can be computed together.
+    expect(demandes.at(-1)).toBe(4);
   });
 
   it('un compte sans mot de passe envoie une empreinte de mot de passe vide', async () => {

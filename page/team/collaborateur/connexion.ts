@@ -63,7 +63,8 @@ export function controlerAvecCompte(s: SaisieConnexion, compte: CompteConnu): st
   return null;
 }
 
-export type Hacheur = (secret: string, selHex: string) => Promise<string>;
+/** Hashes several secrets, each with its salt, in the order given: asked together, they are computed together. */
+export type Hacheur = (secrets: readonly { secret: string; selHex: string }[]) => Promise<string[]>;
 
 /** The body of POST "/api/wifi/login": hashes only, never a secret in clear. */
 export async function corpsConnexion(
@@ -74,24 +75,28 @@ export async function corpsConnexion(
   hacher: Hacheur,
   nouveauSel: () => string,
 ): Promise<Record<string, string>> {
+  const secrets = [{ cle: 'pin_hash_hex', secret: s.pin, selHex: compte.selHex }];
+  if (compte.aMotDePasse)
+    secrets.push({ cle: 'mot_de_passe_hash_hex', secret: s.motDePasse, selHex: compte.selHex });
   const corps: Record<string, string> = {
     identifiant: identifiantNormalise(s.identifiant),
-    pin_hash_hex: await hacher(s.pin, compte.selHex),
-    mot_de_passe_hash_hex: compte.aMotDePasse ? await hacher(s.motDePasse, compte.selHex) : '',
+    pin_hash_hex: '',
+    mot_de_passe_hash_hex: '',
     code_invite: codeInvite,
     nouveau_sel_hex: '',
     nouveau_pin_hash_hex: '',
     nouveau_mdp_hash_hex: '',
     device_label: libelle,
   };
-  if (compte.premierAcces) {
+  if (compte.premierAcces && RE_CODE.test(s.nouveauPin)) {
     const sel = nouveauSel();
-    const pinValide = RE_CODE.test(s.nouveauPin);
-    if (pinValide) {
-      corps.nouveau_sel_hex = sel;
-      corps.nouveau_pin_hash_hex = await hacher(s.nouveauPin, sel);
-    }
-    if (pinValide && s.nouveauMdp.length >= 6) corps.nouveau_mdp_hash_hex = await hacher(s.nouveauMdp, sel);
+    corps.nouveau_sel_hex = sel;
+    secrets.push({ cle: 'nouveau_pin_hash_hex', secret: s.nouveauPin, selHex: sel });
+    if (s.nouveauMdp.length >= 6)
+      secrets.push({ cle: 'nouveau_mdp_hash_hex', secret: s.nouveauMdp, selHex: sel });
   }
+  // The first access's four hashes are independent once the salts are known: one request for all of them.
+  const empreintes = await hacher(secrets);
+  secrets.forEach(({ cle }, i) => (corps[cle] = empreintes[i] ?? ''));
   return corps;
 }
