@@ -1,8 +1,9 @@
 /* global document, window, indexedDB, requestAnimationFrame */
 // List-view benchmark in headless Chromium against the built page (dist/, served by `vite preview`): with N
 // records in module1, the time to enter the module, to answer the first search keystroke after entering and
-// the next ones, and a sort click on text columns (repeated values, all distinct) and on a number column, each
-// until the next frame after the update. Prints medians; measures only, asserts nothing.
+// the next ones, and a sort click on text columns (repeated values, all distinct, subject names) and on a number
+// column, each until the next frame after the update, right after typing and after a pause; beside them a plain
+// keystroke and a plain click in the same page. Prints medians; measures only, asserts nothing.
 import { resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { preview } from 'vite';
@@ -178,6 +179,7 @@ try {
     const trisTexteDistinct = [];
     const trisNombre = [];
     const trisMatiere = [];
+    const trisApresPause = [];
     const saisiesTemoin = [];
     const clicsTemoin = [];
     const lectures = [];
@@ -238,6 +240,10 @@ try {
       await cliquerTri('Code matière', trisTexteDistinct);
       await cliquerTri('Coefficient', trisNombre);
       await cliquerTri('Matière Terminale', trisMatiere);
+      // As a student would: the list read for a moment before a header is clicked (the page ranks its text
+      // columns while nobody uses it).
+      await page.waitForTimeout(1500);
+      await cliquerTri('Chapitre prioritaire', trisApresPause);
     }
     const ligneMesure = (libelle, v) =>
       console.log(
@@ -251,6 +257,7 @@ try {
     ligneMesure('tri sur une colonne texte (valeurs distinctes)', trisTexteDistinct);
     ligneMesure('tri sur une colonne numérique', trisNombre);
     ligneMesure('tri sur les noms de matières (accents, œ, chiffres)', trisMatiere);
+    ligneMesure('tri texte cliqué après 1,5 s sans saisie', trisApresPause);
     ligneMesure('(référence) frappe dans un champ sans écouteur', saisiesTemoin);
     ligneMesure('(référence) clic sur un bouton sans effet', clicsTemoin);
     const rapport = (libelle, v, r) =>
@@ -258,6 +265,7 @@ try {
     rapport('frappes suivantes ÷ frappe de référence', frappes, saisiesTemoin);
     rapport('tri texte distinct ÷ clic de référence', trisTexteDistinct, clicsTemoin);
     rapport('tri noms de matières ÷ tri numérique', trisMatiere, trisNombre);
+    rapport('tri texte après une pause ÷ clic de référence', trisApresPause, clicsTemoin);
     ligneMesure('(référence) getAll IndexedDB brut', lectures);
     await contexte.close();
   }

@@ -41,14 +41,24 @@ function cleTexte(valeur: unknown): string {
   return valeur === undefined || valeur === null ? '' : String(valeur);
 }
 
-/** The records sorted on one column; the input is left untouched. */
-export function trierEnregistrements(
+// The ranks of a column hold as long as its list does: a write hands the list view a new array. Kept per array,
+// they make the second sort on a column (its other direction, or coming back to it) cost only the ordering, and
+// they can be prepared while the page is idle (`preparerRangs`).
+const rangsDesListes = new WeakMap<readonly Enregistrement[], Map<string, Uint32Array>>();
+
+function rangsColonne(
   module: DefinitionModule,
   enregistrements: readonly Enregistrement[],
-  tri: EtatTri,
-): Enregistrement[] {
-  if (tri.triColonne === '') return enregistrements.slice();
-  const cle = tri.triColonne;
+  cle: string,
+): Uint32Array {
+  let parColonne = rangsDesListes.get(enregistrements);
+  if (parColonne === undefined) {
+    parColonne = new Map();
+    rangsDesListes.set(enregistrements, parColonne);
+  }
+  const nom = `${module.id}:${cle}`;
+  const connus = parColonne.get(nom);
+  if (connus !== undefined) return connus;
   const genre = genreTri(module, cle);
   const rangs =
     genre === 'nombre'
@@ -56,6 +66,27 @@ export function trierEnregistrements(
       : genre === 'date'
         ? rangsCodes(enregistrements.map((e) => cleDate(e[cle])))
         : rangsCollation(enregistrements.map((e) => cleTexte(e[cle])));
+  parColonne.set(nom, rangs);
+  return rangs;
+}
+
+/** Ranks one column of the list ahead of a click on its header. */
+export function preparerRangs(
+  module: DefinitionModule,
+  enregistrements: readonly Enregistrement[],
+  cle: string,
+): void {
+  rangsColonne(module, enregistrements, cle);
+}
+
+/** The records sorted on one column; the input is left untouched. */
+export function trierEnregistrements(
+  module: DefinitionModule,
+  enregistrements: readonly Enregistrement[],
+  tri: EtatTri,
+): Enregistrement[] {
+  if (tri.triColonne === '') return enregistrements.slice();
+  const rangs = rangsColonne(module, enregistrements, tri.triColonne);
   return ordreParRangs(rangs, tri.triSens).map((i) => enregistrements[i] as Enregistrement);
 }
 

@@ -12,7 +12,7 @@ import {
   normaliserRecherche,
   texteEnregistrement,
 } from './liste-recherche';
-import { cleDate, trierEnregistrements, triApresClic } from './liste-tri';
+import { cleDate, preparerRangs, trierEnregistrements, triApresClic } from './liste-tri';
 import type { Enregistrement } from './types';
 
 function module(id: string): DefinitionModule {
@@ -191,6 +191,21 @@ describe('sort', () => {
     const desc = trierEnregistrements(m1, lignes, { triColonne: 'serie_bac', triSens: 'desc' });
     expect(asc.map((e) => e.id)).toEqual(['a', 'c', 'b', 'd']);
     expect(desc.map((e) => e.id)).toEqual(['b', 'd', 'a', 'c']);
+  });
+
+  it('ranks a list once per column, and another list (after a write) afresh', () => {
+    const avant = ['b', 'c', 'a'].map((t) => reel(t, { chapitre_cle: t }));
+    preparerRangs(m1, avant, 'chapitre_cle');
+    const tri = { triColonne: 'chapitre_cle', triSens: 'desc' } as const;
+    expect(trierEnregistrements(m1, avant, tri).map((e) => e.id)).toEqual(['c', 'b', 'a']);
+    // The same rows after one changed: a new array, whose ranks are not the old ones.
+    const apres = avant.map((e) => (e.id === 'a' ? reel('a', { chapitre_cle: 'z' }) : e));
+    expect(trierEnregistrements(m1, apres, tri).map((e) => e.id)).toEqual(['a', 'c', 'b']);
+    expect(trierEnregistrements(m1, avant, { ...tri, triSens: 'asc' }).map((e) => e.id)).toEqual([
+      'a',
+      'b',
+      'c',
+    ]);
   });
 
   it('orders French text with accents next to their base letter', () => {

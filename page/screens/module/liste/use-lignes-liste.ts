@@ -4,12 +4,17 @@ import type { DefinitionModule } from '../../../definition';
 import { calculerIndicateurs, type ValeurIndicateur } from '../../../engine/indicateurs';
 import { lignesIndicateurs } from '../../../engine/liste-indicateurs';
 import { filtrerEnregistrements, IndexRecherche } from '../../../engine/liste-recherche';
-import { triApresClic, trierEnregistrements } from '../../../engine/liste-tri';
+import { genreTri, preparerRangs, triApresClic, trierEnregistrements } from '../../../engine/liste-tri';
 import type { Enregistrement } from '../../../engine/types';
 import { enregistrerEtatVue, etatVueModule, type EtatVueModule } from './etat-vue';
 
 /** Longest run of indexing between two chances for the page to answer input. */
 const DUREE_TRANCHE_MS = 8;
+
+/** How long the page must go without input before a column is ranked ahead of a click, and between columns. */
+const CALME_AVANT_PREPARATION_MS = 300;
+const PAS_PREPARATION_MS = 16;
+const EVENEMENTS_UTILISATEUR = ['keydown', 'pointerdown', 'wheel'] as const;
 
 /**
  * The search index of the loaded list. It is prepared in short slices right after the list is shown, so a
@@ -29,6 +34,38 @@ function useIndexRecherche(enregistrements: readonly Enregistrement[]): IndexRec
   return index;
 }
 
+/**
+ * The text columns of the list are ranked while the student is not using the page, one column at a time, so
+ * that a click on one of their headers only has to order the rows, as a click on a number column does. Text
+ * ranks are the costly ones (the French collation, tens of milliseconds at 50,000 rows, in one piece); any key,
+ * tap or wheel puts the next column off, so typing and scrolling never wait behind one.
+ */
+function useRangsPrepares(config: DefinitionModule, enregistrements: readonly Enregistrement[]): void {
+  useEffect(() => {
+    const colonnes = config.colonnes.filter((cle) => genreTri(config, cle) === 'texte');
+    let suivante = 0;
+    let tache = 0;
+    const planifier = (delai: number) => {
+      window.clearTimeout(tache);
+      if (suivante < colonnes.length) tache = window.setTimeout(preparer, delai);
+    };
+    const preparer = () => {
+      preparerRangs(config, enregistrements, colonnes[suivante] as string);
+      suivante += 1;
+      planifier(PAS_PREPARATION_MS);
+    };
+    const repousser = () => planifier(CALME_AVANT_PREPARATION_MS);
+    for (const type of EVENEMENTS_UTILISATEUR)
+      window.addEventListener(type, repousser, { capture: true, passive: true });
+    repousser();
+    return () => {
+      window.clearTimeout(tache);
+      for (const type of EVENEMENTS_UTILISATEUR)
+        window.removeEventListener(type, repousser, { capture: true });
+    };
+  }, [config, enregistrements]);
+}
+
 export interface LignesListe {
   readonly vue: EtatVueModule;
   readonly lignes: readonly Enregistrement[];
@@ -44,6 +81,7 @@ export function useLignesListe(
   const [vue, setVue] = useState(() => etatVueModule(config));
   const cleStatut = config.champs.find((c) => c.type === 'statut')?.cle;
   const index = useIndexRecherche(enregistrements);
+  useRangsPrepares(config, enregistrements);
   // The rows kept by the filters, in stored order: the indicators depend on them only, not on the sort. When
   // every row is kept, the records themselves stand for them, so a search that hides nothing (often the
   // first letter typed) leaves the indicators and the displayed rows as they were.
