@@ -1,4 +1,5 @@
 import { pbkdf2Sync } from 'node:crypto';
+import AxeBuilder from '@axe-core/playwright';
 import { expect, test, type Page } from '@playwright/test';
 import { ORIGINE, installerServeur, matiere } from './outils-collaborateur';
 
@@ -383,6 +384,10 @@ test.describe('le client du collaborateur', () => {
       /Coefficient\s*7/,
     ]);
     await page.screenshot({ path: info.outputPath('refus-file-375.png'), fullPage: true });
+    const axe = await new AxeBuilder({ page }).include('.dorven-refus-wifi').analyze();
+    expect(
+      axe.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`),
+    ).toEqual([]);
 
     // Still there after the page is loaded again, and after later syncs.
     await page.reload();

@@ -24,7 +24,7 @@ export function RefusCollaborateur({ refusees, onFermer }: Props) {
             <summary>Voir le contenu refusé</summary>
             {ecrites.map(({ operation, libelle }) => (
               <section key={operation.op_uuid}>
-                <h3 className="dorven-refus-wifi-fiche">{libelle}</h3>
+                <p className="dorven-refus-wifi-fiche">{libelle}</p>
                 <dl>
                   {champsFiche(operation.table, operation.record ?? {}).map((c) => (
                     <div key={c.cle}>

@@ -93,7 +93,10 @@ export function ecrireRefus(stockage: Storage, refus: readonly ChangementRefuse[
   ecrireStockage(stockage, CLE_REFUS_WIFI, refus.length === 0 ? null : JSON.stringify(refus));
 }
 
-/** "Budget Bac · Fiche Opération budget Bac — CAI-2027-001", a delete's from the record still shown. */
+/**
+ * "Budget Bac · Fiche Opération budget Bac — CAI-2027-001"; a delete names the record as the owner still has
+ * it.
+ */
 function libelleOperation(operation: OperationFile, recues: TablesRecues): string {
   const id = idOperation(operation) ?? '';
   const module = moduleParTable(operation.table);
