@@ -1,4 +1,5 @@
 import { pbkdf2Sync } from 'node:crypto';
+import AxeBuilder from '@axe-core/playwright';
 import { expect, test, type Page } from '@playwright/test';
 import { ORIGINE, installerServeur, matiere } from './outils-collaborateur';
 
@@ -344,6 +345,59 @@ test.describe('le client du collaborateur', () => {
       "Session Wi-Fi expirée après 5 minutes d'inactivité.",
     );
     expect(await page.evaluate(() => sessionStorage.getItem('dorven-wifi-secondary-token'))).toBeNull();
+  });
+
+  test("dit quels changements faits hors ligne l'appareil maître a refusés et en garde le contenu jusqu'à la fermeture", async ({
+    page,
+  }, info) => {
+    test.setTimeout(90_000);
+    const serveur = await installerServeur(page);
+    serveur.premierAcces = false;
+    await page.goto(`${ORIGINE}/rejoindre-equipe?invite=042517`);
+    await page.getByTestId('btn-verifier-invitation-wifi').click();
+    await page.getByTestId('wifi-login-mdp').fill('personnel2');
+    await page.getByTestId('wifi-login-pin').fill('222222');
+    await page.getByTestId('btn-connexion-collaborateur-wifi').click();
+    await expect(page.getByTestId('banniere-wifi-secondaire')).toBeVisible({ timeout: 60_000 });
+
+    serveur.enLigne = false;
+    await page.getByTestId('accueil-module1').click();
+    await page.getByRole('button', { name: 'Actions pour MAT-2026-0001' }).click();
+    await page.getByRole('button', { name: 'Ouvrir la fiche détaillée' }).click();
+    await page.getByRole('button', { name: 'Modifier', exact: true }).click();
+    await page.getByLabel('Coefficient *', { exact: true }).fill('7');
+    await page.getByRole('button', { name: 'Mettre à jour' }).click();
+    await expect(page.getByTestId('compteur-brouillons-wifi')).toHaveText('· 1 opération(s) en attente');
+
+    serveur.enLigne = true;
+    serveur.refus = { statut: 413, erreur: 'Fiche trop volumineuse : 256 Kio au plus une fois enregistrée.' };
+    await page.getByTestId('btn-sync-wifi-maintenant').click();
+    await expect(page.getByTestId('compteur-brouillons-wifi')).toHaveCount(0);
+    const message = page.getByTestId('message-refus-wifi');
+    const texte =
+      "1 modification en attente refusée par l'appareil maître et retirée de la file : Programme · Fiche Matière / Chapitre Bac — MAT-2026-0001 (Fiche trop volumineuse : 256 Kio au plus une fois enregistrée.).";
+    await expect(message).toHaveText(texte);
+    await expect(message).toHaveRole('alert');
+    await page.getByText('Voir le contenu refusé').click();
+    await expect(page.getByTestId('contenu-refus-wifi').locator('dl > div')).toContainText([
+      /Code matière\s*MAT-2026-0001/,
+      /Coefficient\s*7/,
+    ]);
+    await page.screenshot({ path: info.outputPath('refus-file-375.png'), fullPage: true });
+    const axe = await new AxeBuilder({ page }).include('.dorven-refus-wifi').analyze();
+    expect(
+      axe.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`),
+    ).toEqual([]);
+
+    // Still there after the page is loaded again, and after later syncs.
+    await page.reload();
+    await expect(page.getByTestId('banniere-wifi-secondaire')).toBeVisible({ timeout: 60_000 });
+    await page.getByTestId('btn-sync-wifi-maintenant').click();
+    await expect(message).toHaveText(texte);
+
+    await page.getByTestId('fermer-refus-wifi').click();
+    await expect(message).toHaveCount(0);
+    expect(await page.evaluate(() => localStorage.getItem('dorven-wifi-refusees'))).toBeNull();
   });
 
   test("garde la file stockée et un changement hors ligne quand l'onglet est tué aussitôt", async ({

@@ -42,6 +42,8 @@ export interface FauxServeur {
   premierAcces: boolean;
   /** Answers the next upsert with a 409 carrying this record. */
   conflit: Record<string, unknown> | null;
+  /** Answers the next mutation with this refusal, as the owner's device refuses a change for good. */
+  refus: { readonly statut: number; readonly erreur: string } | null;
   tables: Record<string, Record<string, unknown>[]>;
   mutations: Record<string, unknown>[];
   connexions: Record<string, unknown>[];
@@ -58,6 +60,7 @@ export async function installerServeur(page: Page, origine = ORIGINE): Promise<F
   const serveur: FauxServeur = {
     enLigne: true,
     premierAcces: true,
+    refus: null,
     conflit: null,
     tables: {
       matieres_programme: [matiere('mat-1', 'MAT-2026-0001', 'Mathématiques', 2)],
@@ -162,6 +165,11 @@ export async function installerServeur(page: Page, origine = ORIGINE): Promise<F
           return json(route, { ok: true });
         case '/api/wifi/mutate': {
           serveur.mutations.push(corps);
+          if (serveur.refus) {
+            const { statut, erreur } = serveur.refus;
+            serveur.refus = null;
+            return json(route, { ok: false, erreur }, statut);
+          }
           if (serveur.conflit && corps.force !== true) {
             const current = serveur.conflit;
             serveur.conflit = null;

@@ -15,6 +15,7 @@ import { Coquille } from '../coquille/Coquille';
 import type { Theme } from '../coquille/theme';
 import { BanniereCollaborateur } from './BanniereCollaborateur';
 import { EcranRejoindre } from './EcranRejoindre';
+import { RefusCollaborateur } from './RefusCollaborateur';
 import { useSessionCollaborateur } from './use-session-collaborateur';
 
 interface Props {
@@ -131,6 +132,7 @@ export function ApplicationCollaborateur({ mode, theme, onTheme }: Props) {
                   </button>
                 </div>
               )}
+              <RefusCollaborateur refusees={etat.refusees} onFermer={session.fermerRefus} />
             </>
           ),
         }}

@@ -25,6 +25,21 @@ function enTexte(v: unknown): string {
   return typeof v === 'object' ? JSON.stringify(v) : String(v);
 }
 
+/** A record's own fields, with their labels, as a version kept for the user is shown. */
+export function champsFiche(
+  table: string,
+  record: Readonly<Record<string, unknown>>,
+): { readonly cle: string; readonly libelle: string; readonly valeur: string }[] {
+  const module = moduleParTable(table);
+  return Object.keys(record)
+    .filter((cle) => !ENVELOPPE.has(cle))
+    .map((cle) => ({
+      cle,
+      libelle: module?.champs.find((c) => c.cle === cle)?.libelle ?? cle,
+      valeur: enTexte(record[cle]),
+    }));
+}
+
 export function lignesConflit(conflit: Conflit): LigneConflit[] {
   const module = moduleParTable(conflit.table);
   const cles = [...Object.keys(conflit.local), ...Object.keys(conflit.distant)].filter(

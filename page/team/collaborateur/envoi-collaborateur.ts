@@ -1,11 +1,22 @@
 // The collaborator's changes on their way to the owner's device: the sender handed to the record screens, and
 // the flush of the offline queue. The session is passed in, so these rules run in tests over a stand-in server.
+import { moduleParTable } from '../../definition';
+import { titreFiche } from '../../engine/fiche-enregistrement';
 import type { DemandeMutation, ReponseMutation } from '../../engine/stockage-fiche';
-import { texte } from '../../platform/lecture-externe';
+import type { Enregistrement } from '../../engine/types';
+import { estObjet, texte } from '../../platform/lecture-externe';
 import type { Conflit } from '../paquet-sync';
 import { conflitWifi } from './conflits-collaborateur';
-import { instant, MESSAGES_SESSION, type AccesSession } from './etat-collaborateur';
-import type { OperationFile } from './file-hors-ligne';
+import {
+  CLE_REFUS_WIFI,
+  ecrireStockage,
+  instant,
+  lireStockage,
+  MESSAGES_SESSION,
+  type AccesSession,
+  type ChangementRefuse,
+} from './etat-collaborateur';
+import { idOperation, lireOperation, type OperationFile, type TablesRecues } from './file-hors-ligne';
 
 function operationDe(s: AccesSession, demande: DemandeMutation): OperationFile {
   const d = s.dependances;
@@ -63,10 +74,44 @@ export async function soumettreDemande(s: AccesSession, demande: DemandeMutation
   }
 }
 
+/** The stored refusals not yet closed; unreadable storage, a malformed text or entry count as none. */
+export function lireRefus(stockage: Storage): ChangementRefuse[] {
+  try {
+    const brut: unknown = JSON.parse(lireStockage(stockage, CLE_REFUS_WIFI) ?? '[]');
+    if (!Array.isArray(brut)) return [];
+    return brut.flatMap((r: unknown) => {
+      const operation = estObjet(r) ? lireOperation(r.operation) : undefined;
+      if (!estObjet(r) || !operation) return [];
+      return [{ operation, libelle: texte(r.libelle) || operation.table, motif: texte(r.motif) }];
+    });
+  } catch {
+    return [];
+  }
+}
+
+export function ecrireRefus(stockage: Storage, refus: readonly ChangementRefuse[]): void {
+  ecrireStockage(stockage, CLE_REFUS_WIFI, refus.length === 0 ? null : JSON.stringify(refus));
+}
+
+/**
+ * "Budget Bac · Fiche Opération budget Bac — CAI-2027-001"; a delete names the record as the owner still has
+ * it.
+ */
+function libelleOperation(operation: OperationFile, recues: TablesRecues): string {
+  const id = idOperation(operation) ?? '';
+  const module = moduleParTable(operation.table);
+  const record: Enregistrement | undefined =
+    operation.record ?? recues[operation.table]?.find((e) => e.id === id);
+  const fiche = module && record ? titreFiche(module, record) : `Fiche ${id.slice(0, 8)}`;
+  const suppression = operation.type === 'delete' ? ' (suppression)' : '';
+  return `${module?.nomCourt ?? operation.table} · ${fiche}${suppression}`;
+}
+
 /**
  * Sends the queue in order. Out of reach, or not stored by the owner's device just now, the operation that
- * failed and every later one stay queued; any other answer takes the operation out (a conflict is kept for
- * the user's choice). Changes queued while the flush ran stay queued after it.
+ * failed and every later one stay queued; any other answer takes the operation out: a conflict is kept for
+ * the user's choice, a refusal with its reason until the user has seen it. Changes queued while the flush ran
+ * stay queued after it.
  */
 export async function viderFile(s: AccesSession): Promise<void> {
   const jeton = s.etat().jeton;
@@ -74,6 +119,11 @@ export async function viderFile(s: AccesSession): Promise<void> {
   const acceptees: OperationFile[] = [];
   const ecartees: OperationFile[] = [];
   const nouveaux: Conflit[] = [];
+  const refus: ChangementRefuse[] = [];
+  const refuser = (operation: OperationFile, motif: string) => {
+    refus.push({ operation, libelle: libelleOperation(operation, s.etat().recues), motif });
+    ecartees.push(operation);
+  };
   let joignable = true;
   envoi: for (const operation of s.etat().file) {
     const reponse = await s.dependances.client.envoyerMutation(jeton, operation, operation.force === true);
@@ -90,14 +140,19 @@ export async function viderFile(s: AccesSession): Promise<void> {
         joignable = false;
         break envoi;
       case 'conflit':
-        if (operation.record) nouveaux.push(conflitWifi(operation.table, operation.record, reponse.distant));
+        // A delete has no version of its own to keep: its conflict is a refusal.
+        if (!operation.record) {
+          refuser(operation, reponse.message);
+          break;
+        }
+        nouveaux.push(conflitWifi(operation.table, operation.record, reponse.distant));
         ecartees.push(operation);
         break;
       case 'acceptee':
         acceptees.push(operation);
         break;
       case 'refusee':
-        ecartees.push(operation);
+        refuser(operation, reponse.message);
         break;
     }
   }
@@ -105,5 +160,6 @@ export async function viderFile(s: AccesSession): Promise<void> {
   // they are.
   s.retirerEnvoyees(acceptees, ecartees);
   s.ajouterConflits(nouveaux);
+  s.ajouterRefus(refus);
   if (joignable && s.etat().file.length === 0) await s.rafraichirSnapshot();
 }

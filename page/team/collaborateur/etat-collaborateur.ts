@@ -11,6 +11,8 @@ import type { InfoServeur } from './mode';
 export const CLE_JETON = 'dorven-wifi-secondary-token';
 /** Local storage, like the queue: a conflict left for later survives closing the browser. */
 export const CLE_CONFLITS_WIFI = 'dorven-wifi-conflits';
+/** Local storage too: a queued change refused while nobody looked is still there at the next visit. */
+export const CLE_REFUS_WIFI = 'dorven-wifi-refusees';
 /** The queue's flush or a fresh read; also what keeps the server's session alive while the page is open. */
 export const PERIODE_SYNCHRO_MS = 4000;
 /** How often the inactivity is checked: a sign-out comes at most this late. */
@@ -36,6 +38,24 @@ export function messageLocalRefuse(erreur: string): string {
   return `Version locale refusée par l'appareil maître (${erreur}) : elle est gardée en attente et sera renvoyée.`;
 }
 
+/** A queued change the owner's device refused for good, taken out of the queue and kept until seen. */
+export interface ChangementRefuse {
+  readonly operation: OperationFile;
+  /** Module and record, as read when it was refused: the received tables may no longer hold it. */
+  readonly libelle: string;
+  /** The owner's device's reason. */
+  readonly motif: string;
+}
+
+export function messageRefus(refus: readonly ChangementRefuse[]): string {
+  const n = refus.length;
+  const debut =
+    n > 1
+      ? `${n} modifications en attente refusées par l'appareil maître et retirées de la file`
+      : `${n} modification en attente refusée par l'appareil maître et retirée de la file`;
+  return `${debut} : ${refus.map((r) => `${r.libelle} (${r.motif})`).join(' ; ')}.`;
+}
+
 export function messageConflitResolu(id: string, choix: 'local' | 'distant'): string {
   const fin = choix === 'local' ? 'version locale conservée' : 'version distante appliquée';
   return `Conflit résolu sur ${id.slice(0, 10)} (${fin}).`;
@@ -54,6 +74,8 @@ export interface EtatCollaborateur {
   readonly conflits: readonly Conflit[];
   /** False after "Reporter": the conflicts stay pending and the banner reopens them. */
   readonly dialogueConflits: boolean;
+  /** Shown under the banner with their content until the user closes them. */
+  readonly refusees: readonly ChangementRefuse[];
   /** The sign-in screen's message (the reason of the last sign-out). */
   readonly message: string;
   /** The outcome of the last conflict choice, shown under the banner. */
@@ -85,6 +107,8 @@ export interface AccesSession {
   /** One more operation at the end of the queue (one with the same `op_uuid` is replaced). */
   mettreEnFile(operation: OperationFile): void;
   ajouterConflits(nouveaux: readonly Conflit[]): void;
+  /** More refused changes after the ones not yet closed, stored. */
+  ajouterRefus(nouveaux: readonly ChangementRefuse[]): void;
   /** The conflicts left, stored; the dialog stays open only if asked and some remain. */
   changerConflits(conflits: readonly Conflit[], dialogue: boolean): void;
   oublierSession(message: string): void;

@@ -7,7 +7,7 @@ import { structureParDefaut } from '../../engine/structure';
 import type { Conflit } from '../paquet-sync';
 import type { ConnexionAcceptee, RepereSnapshot, SnapshotLu } from './client-lan';
 import { ecrireConflits, lireConflits, trancherConflit } from './conflits-collaborateur';
-import { soumettreDemande, viderFile } from './envoi-collaborateur';
+import { ecrireRefus, lireRefus, soumettreDemande, viderFile } from './envoi-collaborateur';
 import {
   CLE_JETON,
   DELAI_INACTIVITE_MS,
@@ -15,6 +15,7 @@ import {
   lireStockage,
   MESSAGES_SESSION,
   type AccesSession,
+  type ChangementRefuse,
   type DependancesSession,
   type EtatCollaborateur,
 } from './etat-collaborateur';
@@ -56,6 +57,7 @@ export class SessionCollaborateur {
       file,
       conflits,
       dialogueConflits: conflits.length > 0,
+      refusees: lireRefus(d.local),
       message: '',
       messageSynchro: '',
     };
@@ -67,6 +69,7 @@ export class SessionCollaborateur {
       retirerEnvoyees: (acceptees, ecartees) => this.retirerEnvoyees(acceptees, ecartees),
       mettreEnFile: (operation) => this.mettreEnFile(operation),
       ajouterConflits: (nouveaux) => this.ajouterConflits(nouveaux),
+      ajouterRefus: (nouveaux) => this.ajouterRefus(nouveaux),
       changerConflits: (c, dialogue) => this.changerConflits(c, dialogue),
       oublierSession: (message) => this.oublierSession(message),
       rafraichirSnapshot: () => this.rafraichirSnapshot(),
@@ -120,6 +123,15 @@ export class SessionCollaborateur {
 
   private ajouterConflits(nouveaux: readonly Conflit[]): void {
     if (nouveaux.length > 0) this.changerConflits([...this.etat.conflits, ...nouveaux], true);
+  }
+
+  private changerRefus(refusees: readonly ChangementRefuse[]): void {
+    ecrireRefus(this.d.local, refusees);
+    this.changer({ refusees });
+  }
+
+  private ajouterRefus(nouveaux: readonly ChangementRefuse[]): void {
+    if (nouveaux.length > 0) this.changerRefus([...this.etat.refusees, ...nouveaux]);
   }
 
   private refuserJeton(message: string): void {
@@ -215,6 +227,9 @@ export class SessionCollaborateur {
   };
 
   effacerMessageSynchro = (): void => this.changer({ messageSynchro: '' });
+
+  /** The refused changes were seen: their content is let go. */
+  fermerRefus = (): void => this.changerRefus([]);
 
   resoudreConflit = (conflit: Conflit, choix: 'local' | 'distant'): Promise<void> =>
     trancherConflit(this.acces, conflit, choix);
