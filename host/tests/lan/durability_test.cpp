@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace dorven::lan {
@@ -412,6 +413,71 @@ TEST(RestartAtTheLimits, WhatWasAcknowledgedAtEachLimitIsReadBack) {
     EXPECT_EQ(pulled["mutations"][1]["record"], stored_large.json()["record"]);
     ASSERT_EQ(pulled["sessions"].size(), 1u);
     EXPECT_EQ(pulled["sessions"][0]["identifiant"], "Operateur");
+}
+
+// A state file or journal that exists but cannot be read may hold changes and sessions nobody has
+// pulled yet: sharing does not start on it, and nothing replaces or removes it, until the owner
+// has made it readable again. A folder in place of the file, or a link to itself, fails to read
+// even as root, where permissions would not.
+TEST(DurableAcknowledgement, AStateFileThatCannotBeReadStopsTheStartAndIsNeverReplaced) {
+    struct Obstacle {
+        std::string name;
+        std::function<void(std::filesystem::path const&)> make;
+    };
+    std::vector<Obstacle> const obstacles{
+        {"a folder", [](auto const& path) { std::filesystem::create_directories(path / "x"); }},
+        {"a link to itself",
+         [](auto const& path) { std::filesystem::create_symlink(path.filename(), path); }},
+    };
+    for (std::string const name : {"wifi_state.json", "wifi_state.json.journal"}) {
+        for (Obstacle const& obstacle : obstacles) {
+            SCOPED_TRACE(name + " replaced by " + obstacle.name);
+            testing::TemporaryFolder data;
+            {
+                LoopbackServer server{data.path().string()};
+                std::string const token = server.login("gestion");
+                ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), token).status, 200);
+                ASSERT_TRUE(server.runtime().with_api_context(
+                    [](ApiContext& context) { return context.save().ok(); }));
+                ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-2", "r2"), token).status, 200);
+            }
+            std::filesystem::path const path = state_folder(data) / name;
+            std::filesystem::path const kept = data.path() / "kept";
+            std::filesystem::rename(path, kept);
+            obstacle.make(path);
+
+            RuntimeOptions options;
+            options.data_folder = data.path().string();
+            options.clock = [] { return std::uint64_t{5'000}; };
+            WifiRuntime runtime{std::move(options)};
+            auto const refused = demarrer_serveur_wifi(runtime, LoopbackServer::page(), 0,
+                                                       compact(testing::sample_snapshot(5'000)));
+            ASSERT_FALSE(refused.ok());
+            EXPECT_FALSE(runtime.running().load());
+            EXPECT_NE(refused.error().find("Partage Wi-Fi non démarré"), std::string::npos)
+                << refused.error();
+            EXPECT_NE(refused.error().find(path.string()), std::string::npos) << refused.error();
+            runtime.with_api_context([](ApiContext& context) {
+                EXPECT_FALSE(context.save().ok()) << "a whole write would replace it unread";
+                return 0;
+            });
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+            EXPECT_TRUE(std::filesystem::exists(state_folder(data) / "wifi_state.json.journal") ||
+                        name == "wifi_state.json.journal");
+
+            // Once readable again, the next try takes everything back.
+            std::filesystem::remove_all(path);
+            std::filesystem::rename(kept, path);
+            runtime.with_api_context([](ApiContext& context) {
+                load_state(context.state, context.data_folder, context.now_ms);
+                return 0;
+            });
+            Json const pulled = Json::parse(tirer_mutations_wifi(runtime).value());
+            ASSERT_EQ(pulled["mutations"].size(), 2u) << pulled.dump();
+            EXPECT_EQ(pulled["mutations"][1]["op_uuid"], "op-2");
+            EXPECT_EQ(pulled["sessions"].size(), 1u);
+        }
+    }
 }
 
 TEST(Sessions, ALoginAppendsWithoutRewritingTheQueueAndExpiredSessionsArePruned) {
