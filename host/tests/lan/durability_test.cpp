@@ -48,7 +48,7 @@ Json restarted_pull(testing::TemporaryFolder const& data, std::uint64_t now_ms,
     runtime.with_api_context([&](ApiContext& context) {
         apply_snapshot(context.state,
                        snapshot.is_null() ? testing::sample_snapshot(now_ms) : snapshot);
-        load_state(context.state, context.data_folder, context.now_ms);
+        EXPECT_TRUE(load_state(context.state, context.data_folder, context.now_ms).ok());
         return 0;
     });
     Json const pulled = Json::parse(tirer_mutations_wifi(runtime).value());
@@ -147,10 +147,11 @@ TEST(DurableAcknowledgement, AnAcknowledgementThatCannotBeSavedRemovesNothingUnt
         ASSERT_FALSE(refused.ok()) << "removed although a restart would hand it out again";
         EXPECT_EQ(refused.error(), pull_not_saved_message);
     }
+    // A restart reads the disk as the refusals left it (the folder in the way would stop it).
+    blocked.release();
     EXPECT_EQ(restarted_pull(data, server.clock().now())["mutations"].size(), 1u);
 
     // Space comes back: the same acknowledgement goes through, without a restart.
-    blocked.release();
     Json const after = Json::parse(tirer_mutations_wifi(server.runtime(), received).value());
     EXPECT_EQ(after["mutations"], Json::array());
     EXPECT_EQ(restarted_pull(data, server.clock().now())["mutations"], Json::array());
@@ -197,7 +198,7 @@ TEST(DurableAcknowledgement, ALineCutShortByAKillDoesNotSwallowTheNextOne) {
 
     LoopbackServer server{data.path().string()};
     server.runtime().with_api_context([](ApiContext& context) {
-        load_state(context.state, context.data_folder, context.now_ms);
+        EXPECT_TRUE(load_state(context.state, context.data_folder, context.now_ms).ok());
         return 0;
     });
     ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-2", "r2"), token).status, 200);
@@ -401,7 +402,7 @@ TEST(RestartAtTheLimits, WhatWasAcknowledgedAtEachLimitIsReadBack) {
     WifiRuntime restarted{std::move(options)};
     restarted.with_api_context([&](ApiContext& context) {
         apply_snapshot(context.state, testing::sample_snapshot(now));
-        load_state(context.state, context.data_folder, context.now_ms);
+        EXPECT_TRUE(load_state(context.state, context.data_folder, context.now_ms).ok());
         EXPECT_EQ(context.state.state_file_warning, "");
         EXPECT_EQ(context.state.applied_op_uuids,
                   (std::deque<std::string>{"op-first", "op-deep", "op-large"}));
@@ -462,14 +463,16 @@ TEST(DurableAcknowledgement, AStateFileThatCannotBeReadStopsTheStartAndIsNeverRe
                 return 0;
             });
             EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path)));
-            EXPECT_TRUE(std::filesystem::exists(state_folder(data) / "wifi_state.json.journal") ||
-                        name == "wifi_state.json.journal");
+            if (name == "wifi_state.json") {
+                EXPECT_TRUE(
+                    std::filesystem::exists(state_folder(data) / "wifi_state.json.journal"));
+            }
 
             // Once readable again, the next try takes everything back.
             std::filesystem::remove_all(path);
             std::filesystem::rename(kept, path);
             runtime.with_api_context([](ApiContext& context) {
-                load_state(context.state, context.data_folder, context.now_ms);
+                EXPECT_TRUE(load_state(context.state, context.data_folder, context.now_ms).ok());
                 return 0;
             });
             Json const pulled = Json::parse(tirer_mutations_wifi(runtime).value());
