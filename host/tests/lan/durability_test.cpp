@@ -336,6 +336,53 @@ TEST(DurableAcknowledgement, FirstAccessSecretsAndAUsedInvitationSurviveARestart
     }
 }
 
+// A login that sets first-access secrets or uses up an invitation is answered only once its journal
+// line holds them: confirmed but lost at a restart, the chosen PIN would be refused at the next
+// login and the used code would open the door again. Refused, it leaves nothing behind, and the
+// collaborator's retry goes through once the disk takes it. A login that changes nothing but its
+// own session still opens it (a lost session only means logging in again after a restart).
+TEST(DurableAcknowledgement, ALoginThatChangesAccessIsRefusedWhenItCannotBeWritten) {
+    Json code_only = testing::login_body("operateur");
+    code_only["code_invite"] = "123456";
+    Json secrets_only = first_access_login();
+    secrets_only.erase("code_invite");
+    std::vector<std::pair<std::string, Json>> const logins{
+        {"first access with its code", first_access_login()},
+        {"first access without a code", secrets_only},
+        {"a code only", code_only},
+    };
+    for (auto const& [name, body] : logins) {
+        SCOPED_TRACE(name);
+        testing::TemporaryFolder data;
+        LoopbackServer server{data.path().string()};
+        auto const access = [&] {
+            return server.runtime().with_api_context([](ApiContext& context) {
+                WifiState const& state = context.state;
+                return Json{{"comptes", state.comptes},
+                            {"invitations", state.invitations},
+                            {"changes", {state.comptes_changes, state.invitations_changes}},
+                            {"dirty", {state.comptes_dirty, state.invitations_dirty}},
+                            {"sessions", state.sessions.size()}};
+            });
+        };
+        Json const before = access();
+        BlockedFile blocked{data, "wifi_state.json.journal"};
+
+        auto const refused = server.post("/api/wifi/login", body);
+        EXPECT_EQ(refused.status, 503) << refused.body;
+        EXPECT_EQ(refused.json(), (Json{{"ok", false}, {"erreur", login_not_saved_message}}));
+        EXPECT_EQ(access(), before);
+        EXPECT_EQ(server.post("/api/wifi/login", testing::login_body("gestion")).status, 200);
+
+        blocked.release();
+        ASSERT_EQ(server.post("/api/wifi/login", body).status, 200);
+        Json const pulled = restarted_pull(data, server.clock().now());
+        Json const& changed =
+            name == "a code only" ? pulled["invitations_maj"] : pulled["comptes_maj"];
+        EXPECT_TRUE(changed.is_array()) << pulled.dump();
+    }
+}
+
 // A kill between writing the whole file and removing the journal it covers leaves the journal
 // behind: its copy of the accounts, older than the acknowledgement the file holds, must not be
 // handed out again over what the owner changed since.
