@@ -173,10 +173,10 @@ std::string file_stamp(std::uint64_t now_ms) {
 
 // Why sharing does not start on a state file or journal that exists but cannot be read.
 std::string unread_message(std::string const& path, std::string const& cause) {
-    return "Partage Wi-Fi non démarré : le fichier « " + path + " » n'a pas pu être lu (" + cause +
+    return "Le fichier « " + path + " » du partage Wi-Fi n'a pas pu être lu (" + cause +
            "). Il peut contenir des modifications et des sessions que l'appareil n'a pas encore "
-           "reçues : il n'est ni remplacé ni effacé. Rendez-le lisible (droits d'accès, disque), "
-           "puis relancez le partage.";
+           "reçues : le partage n'est pas démarré, pour ne pas le remplacer. Rendez ce fichier "
+           "lisible (droits d'accès, disque), puis relancez le partage.";
 }
 
 Status append_line(WifiState& state, std::optional<std::string> const& data_folder,

@@ -502,7 +502,7 @@ TEST(DurableAcknowledgement, AStateFileThatCannotBeReadStopsTheStartAndIsNeverRe
                                                        compact(testing::sample_snapshot(5'000)));
             ASSERT_FALSE(refused.ok());
             EXPECT_FALSE(runtime.running().load());
-            EXPECT_NE(refused.error().find("Partage Wi-Fi non démarré"), std::string::npos)
+            EXPECT_NE(refused.error().find("le partage n'est pas démarré"), std::string::npos)
                 << refused.error();
             EXPECT_NE(refused.error().find(path.string()), std::string::npos) << refused.error();
             runtime.with_api_context([](ApiContext& context) {
