@@ -62,6 +62,40 @@ std::string device_label(Json const& body) {
     return first_code_points(utf8_lossy(label->get<std::string>()), limits::device_label_chars);
 }
 
+// The accounts and invitations as a login found them, put back when what it changed cannot be
+// made durable.
+class AccessBefore {
+public:
+    explicit AccessBefore(WifiState const& state)
+        : m_comptes(state.comptes), m_invitations(state.invitations),
+          m_comptes_dirty(state.comptes_dirty), m_invitations_dirty(state.invitations_dirty),
+          m_comptes_changes(state.comptes_changes),
+          m_invitations_changes(state.invitations_changes) {}
+
+    bool changed(WifiState const& state) const {
+        return state.comptes_changes != m_comptes_changes ||
+               state.invitations_changes != m_invitations_changes;
+    }
+
+    // Everything ran under the lock: no pull saw the changes, so the counters go back too.
+    void restore(WifiState& state) const {
+        state.comptes = m_comptes;
+        state.invitations = m_invitations;
+        state.comptes_dirty = m_comptes_dirty;
+        state.invitations_dirty = m_invitations_dirty;
+        state.comptes_changes = m_comptes_changes;
+        state.invitations_changes = m_invitations_changes;
+    }
+
+private:
+    Json m_comptes;
+    Json m_invitations;
+    bool m_comptes_dirty;
+    bool m_invitations_dirty;
+    std::uint64_t m_comptes_changes;
+    std::uint64_t m_invitations_changes;
+};
+
 } // namespace
 
 HttpResponse salt_route(HttpRequest const& request, ApiContext& context) {
@@ -172,6 +206,7 @@ HttpResponse login_route(HttpRequest const& request, Json const& body, ApiContex
         state.identifier_failures.record_failure(identifier, context.now_ms);
         return std::move(*refused);
     }
+    AccessBefore const before{state};
     if (true_member(account, "premier_acces")) {
         std::string const salt = text_member(body, "nouveau_sel_hex");
         std::string const pin = text_member(body, "nouveau_pin_hash_hex");
@@ -197,8 +232,10 @@ HttpResponse login_route(HttpRequest const& request, Json const& body, ApiContex
     }
 
     auto token = context.tokens();
-    if (!token)
+    if (!token) {
+        before.restore(state);
         return refusal(500, "Générateur aléatoire indisponible : session impossible à ouvrir.");
+    }
     SessionWifi session;
     session.token = *token;
     session.token_sha256 = sha256_hex(*token);
@@ -213,8 +250,15 @@ HttpResponse login_route(HttpRequest const& request, Json const& body, ApiContex
     prune_expired_sessions(state.sessions, context.now_ms);
     state.sessions.push_back(session);
     state.login_failures.record_success(attempt_key);
-    // A session not saved only fails to survive a restart; the collaborator then logs in again.
-    (void)context.journal_login(session);
+    // The line carries the secrets chosen at a first access and the used invitation: confirmed
+    // but lost at a restart, the new PIN would be refused and the code would open the door
+    // again. A session alone not saved only fails to survive a restart; the collaborator then
+    // logs in again.
+    if (Status journaled = context.journal_login(session); !journaled && before.changed(state)) {
+        state.sessions.pop_back();
+        before.restore(state);
+        return refusal(503, login_not_saved_message);
+    }
     return json_response(200, Json{{"ok", true},
                                    {"token", *token},
                                    {"compte", stripped_account(account)},

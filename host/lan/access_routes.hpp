@@ -10,6 +10,9 @@ namespace dorven::lan {
 inline constexpr std::string_view logout_not_saved_message =
     "Déconnexion non enregistrée : l'appareil maître n'a pas pu l'écrire sur son disque (disque "
     "plein ou saturé). Réessayez dans un instant.";
+inline constexpr std::string_view login_not_saved_message =
+    "Connexion non enregistrée : l'appareil maître n'a pas pu l'écrire sur son disque (disque "
+    "plein ou saturé). Réessayez dans un instant.";
 inline constexpr std::string_view revocation_not_saved_message =
     "Révocation non enregistrée : l'appareil maître n'a pas pu l'écrire sur son disque (disque "
     "plein ou saturé). L'appareil reste bloqué tant que le partage est actif ; réessayez dans un "

@@ -25,11 +25,13 @@ Result<std::string> demarrer_serveur_wifi(WifiRuntime& runtime, assets::AssetTab
                               ? Json::parse(snapshot_json, nullptr, false)
                               : Json(Json::value_t::discarded);
     if (!snapshot.is_discarded()) {
-        runtime.with_api_context([&](ApiContext& context) {
+        Status loaded = runtime.with_api_context([&](ApiContext& context) {
             apply_snapshot(context.state, snapshot);
-            load_state(context.state, context.data_folder, context.now_ms);
-            return 0;
+            return load_state(context.state, context.data_folder, context.now_ms);
         });
+        // Started without what the file holds, the server would overwrite it at its next save.
+        if (!loaded)
+            return loaded.failure();
     }
     if (!runtime.running().load()) {
         Status started = runtime.server().start(&assets, port == 0 ? limits::default_port : port);

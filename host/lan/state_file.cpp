@@ -171,6 +171,14 @@ std::string file_stamp(std::uint64_t now_ms) {
     return stamp + "Z";
 }
 
+// Why sharing does not start on a state file or journal that exists but cannot be read.
+std::string unread_message(std::string const& path, std::string const& cause) {
+    return "Le fichier « " + path + " » du partage Wi-Fi n'a pas pu être lu (" + cause +
+           "). Il peut contenir des modifications et des sessions que l'appareil n'a pas encore "
+           "reçues : le partage n'est pas démarré, pour ne pas le remplacer. Rendez ce fichier "
+           "lisible (droits d'accès, disque), puis relancez le partage.";
+}
+
 Status append_line(WifiState& state, std::optional<std::string> const& data_folder,
                    Json const& line) {
     auto const path = state_file_path(data_folder, state.identifiant_paquet);
@@ -338,6 +346,8 @@ Status save_state(WifiState& state, std::optional<std::string> const& data_folde
     auto const path = state_file_path(data_folder, state.identifiant_paquet);
     if (!path)
         return success();
+    if (!state.state_file_unread.empty())
+        return Failure{state.state_file_unread};
     ++state.whole_saves;
     if (Status written =
             platform::replace_file_atomically(*path, compact(state_document(state, now_ms)));
@@ -368,19 +378,29 @@ Status journal_closed(WifiState& state, std::optional<std::string> const& data_f
     return record_session_event(state, data_folder, Json{{"fermee", token_digests}}, now_ms);
 }
 
-void load_state(WifiState& state, std::optional<std::string> const& data_folder,
-                std::uint64_t now_ms) {
+Status load_state(WifiState& state, std::optional<std::string> const& data_folder,
+                  std::uint64_t now_ms) {
     auto const path = state_file_path(data_folder, state.identifiant_paquet);
     if (!path)
-        return;
+        return success();
     platform::remove_leftover_temporaries(*path);
     bool const restarted = state.pending_mutations.empty();
+    // Both are read before anything is merged: a failure leaves the state as it was.
+    auto const text = platform::read_file_if_present(*path);
+    auto const journal = restarted ? platform::read_file_if_present(journal_path(*path))
+                                   : Result<std::optional<std::string>>{std::nullopt};
+    if (!text || !journal) {
+        state.state_file_unread = !text ? unread_message(*path, text.error())
+                                        : unread_message(journal_path(*path), journal.error());
+        return Failure{state.state_file_unread};
+    }
+    state.state_file_unread.clear();
     UnpulledCopies const take{!state.comptes_dirty, !state.invitations_dirty};
     std::vector<SessionWifi> const known = state.sessions;
     std::deque<std::string> const known_op_uuids = state.applied_op_uuids;
     std::uint64_t covered_revision = 0;
-    if (auto const text = platform::read_whole_file(*path)) {
-        Json const document = parse_body_object(*text);
+    if (text.value()) {
+        Json const document = parse_body_object(*text.value());
         if (!document.empty()) {
             merge_state_document(state, document, now_ms);
             covered_revision = non_negative_integer_member(document, "revision").value_or(0);
@@ -399,12 +419,11 @@ void load_state(WifiState& state, std::optional<std::string> const& data_folder,
                             " » est illisible et n'a pas pu être mis de côté : " + moved.error();
         }
     }
-    if (restarted) {
-        if (auto const journal = platform::read_whole_file(journal_path(*path)))
-            merge_journal(state, *journal, covered_revision, now_ms, take);
-    }
+    if (restarted && journal.value())
+        merge_journal(state, *journal.value(), covered_revision, now_ms, take);
     keep_known_sessions(state, known, now_ms);
     keep_known_op_uuids(state, known_op_uuids);
+    return success();
 }
 
 } // namespace dorven::lan

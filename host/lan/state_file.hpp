@@ -69,8 +69,11 @@ Status journal_closed(WifiState& state, std::optional<std::string> const& data_f
                       std::vector<std::string> const& token_digests, std::uint64_t now_ms);
 // Also removes the temporary files an interrupted write left. A missing file changes nothing; a
 // file that cannot be read as a state document is kept aside under a dated name, never replaced
-// silently, and `state_file_warning` says so.
-void load_state(WifiState& state, std::optional<std::string> const& data_folder,
-                std::uint64_t now_ms);
+// silently, and `state_file_warning` says so. A file or journal that exists but cannot be read at
+// all is a failure: nothing is merged, and `save_state` refuses until a later load reads it, for
+// it may hold changes and sessions nobody has pulled (kept aside instead, it would start sharing
+// without them).
+Status load_state(WifiState& state, std::optional<std::string> const& data_folder,
+                  std::uint64_t now_ms);
 
 } // namespace dorven::lan

@@ -56,6 +56,10 @@ struct WifiState {
     std::uint64_t whole_saves = 0;
     // Set when the state file could not be read at a start and was kept aside; shown to the owner.
     std::string state_file_warning;
+    // Set while the state file or its journal exists but could not be read at the last start: the
+    // message saying so. No whole write happens meanwhile, which would replace the file or remove
+    // the journal with what they hold unread.
+    std::string state_file_unread;
 
     // Raised by every change of `tables` or `tombstones`; the collaborators' copy is written once
     // per generation rather than once per request (it is the large answer every browser polls).

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +162,39 @@ std::optional<std::string> read_whole_file(std::string const& path) {
     if (file.bad())
         return std::nullopt;
     return std::move(content).str();
+}
+
+Result<std::optional<std::string>> read_file_if_present(std::string const& path) {
+    // Without O_NONBLOCK a named pipe in place of the file would block the open.
+    int const descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        if (errno == ENOENT)
+            return std::optional<std::string>{};
+        return Failure{system_error_text(errno)};
+    }
+    std::string content;
+    std::string cause;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        cause = system_error_text(errno);
+    else if (S_ISDIR(status.st_mode))
+        cause = system_error_text(EISDIR);
+    else if (!S_ISREG(status.st_mode))
+        cause = "ce n'est pas un fichier ordinaire";
+    std::array<char, 65536> buffer{};
+    while (cause.empty()) {
+        ssize_t const got = ::read(descriptor, buffer.data(), buffer.size());
+        if (got == 0)
+            break;
+        if (got > 0)
+            content.append(buffer.data(), static_cast<std::size_t>(got));
+        else if (errno != EINTR)
+            cause = system_error_text(errno);
+    }
+    ::close(descriptor);
+    if (!cause.empty())
+        return Failure{cause};
+    return std::optional<std::string>{std::move(content)};
 }
 
 } // namespace dorven::platform

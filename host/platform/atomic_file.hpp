@@ -37,4 +37,9 @@ void remove_leftover_temporaries(std::string const& path);
 // The whole content of a regular file, or nothing when there is none or it cannot be read.
 std::optional<std::string> read_whole_file(std::string const& path);
 
+// The whole content of the file at `path`; nothing when it does not exist. Anything else that
+// keeps it from being read (permissions, an I/O error, a folder or a link loop in its place) is a
+// failure with the system's reason: a file that exists is never taken for an absent one.
+Result<std::optional<std::string>> read_file_if_present(std::string const& path);
+
 } // namespace dorven::platform

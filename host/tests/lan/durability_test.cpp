@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace dorven::lan {
@@ -47,7 +48,7 @@ Json restarted_pull(testing::TemporaryFolder const& data, std::uint64_t now_ms,
     runtime.with_api_context([&](ApiContext& context) {
         apply_snapshot(context.state,
                        snapshot.is_null() ? testing::sample_snapshot(now_ms) : snapshot);
-        load_state(context.state, context.data_folder, context.now_ms);
+        EXPECT_TRUE(load_state(context.state, context.data_folder, context.now_ms).ok());
         return 0;
     });
     Json const pulled = Json::parse(tirer_mutations_wifi(runtime).value());
@@ -146,10 +147,11 @@ TEST(DurableAcknowledgement, AnAcknowledgementThatCannotBeSavedRemovesNothingUnt
         ASSERT_FALSE(refused.ok()) << "removed although a restart would hand it out again";
         EXPECT_EQ(refused.error(), pull_not_saved_message);
     }
+    // A restart reads the disk as the refusals left it (the folder in the way would stop it).
+    blocked.release();
     EXPECT_EQ(restarted_pull(data, server.clock().now())["mutations"].size(), 1u);
 
     // Space comes back: the same acknowledgement goes through, without a restart.
-    blocked.release();
     Json const after = Json::parse(tirer_mutations_wifi(server.runtime(), received).value());
     EXPECT_EQ(after["mutations"], Json::array());
     EXPECT_EQ(restarted_pull(data, server.clock().now())["mutations"], Json::array());
@@ -196,7 +198,7 @@ TEST(DurableAcknowledgement, ALineCutShortByAKillDoesNotSwallowTheNextOne) {
 
     LoopbackServer server{data.path().string()};
     server.runtime().with_api_context([](ApiContext& context) {
-        load_state(context.state, context.data_folder, context.now_ms);
+        EXPECT_TRUE(load_state(context.state, context.data_folder, context.now_ms).ok());
         return 0;
     });
     ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-2", "r2"), token).status, 200);
@@ -334,6 +336,53 @@ TEST(DurableAcknowledgement, FirstAccessSecretsAndAUsedInvitationSurviveARestart
     }
 }
 
+// A login that sets first-access secrets or uses up an invitation is answered only once its journal
+// line holds them: confirmed but lost at a restart, the chosen PIN would be refused at the next
+// login and the used code would open the door again. Refused, it leaves nothing behind, and the
+// collaborator's retry goes through once the disk takes it. A login that changes nothing but its
+// own session still opens it (a lost session only means logging in again after a restart).
+TEST(DurableAcknowledgement, ALoginThatChangesAccessIsRefusedWhenItCannotBeWritten) {
+    Json code_only = testing::login_body("operateur");
+    code_only["code_invite"] = "123456";
+    Json secrets_only = first_access_login();
+    secrets_only.erase("code_invite");
+    std::vector<std::pair<std::string, Json>> const logins{
+        {"first access with its code", first_access_login()},
+        {"first access without a code", secrets_only},
+        {"a code only", code_only},
+    };
+    for (auto const& [name, body] : logins) {
+        SCOPED_TRACE(name);
+        testing::TemporaryFolder data;
+        LoopbackServer server{data.path().string()};
+        auto const access = [&] {
+            return server.runtime().with_api_context([](ApiContext& context) {
+                WifiState const& state = context.state;
+                return Json{{"comptes", state.comptes},
+                            {"invitations", state.invitations},
+                            {"changes", {state.comptes_changes, state.invitations_changes}},
+                            {"dirty", {state.comptes_dirty, state.invitations_dirty}},
+                            {"sessions", state.sessions.size()}};
+            });
+        };
+        Json const before = access();
+        BlockedFile blocked{data, "wifi_state.json.journal"};
+
+        auto const refused = server.post("/api/wifi/login", body);
+        EXPECT_EQ(refused.status, 503) << refused.body;
+        EXPECT_EQ(refused.json(), (Json{{"ok", false}, {"erreur", login_not_saved_message}}));
+        EXPECT_EQ(access(), before);
+        EXPECT_EQ(server.post("/api/wifi/login", testing::login_body("gestion")).status, 200);
+
+        blocked.release();
+        ASSERT_EQ(server.post("/api/wifi/login", body).status, 200);
+        Json const pulled = restarted_pull(data, server.clock().now());
+        Json const& changed =
+            name == "a code only" ? pulled["invitations_maj"] : pulled["comptes_maj"];
+        EXPECT_TRUE(changed.is_array()) << pulled.dump();
+    }
+}
+
 // A kill between writing the whole file and removing the journal it covers leaves the journal
 // behind: its copy of the accounts, older than the acknowledgement the file holds, must not be
 // handed out again over what the owner changed since.
@@ -400,7 +449,7 @@ TEST(RestartAtTheLimits, WhatWasAcknowledgedAtEachLimitIsReadBack) {
     WifiRuntime restarted{std::move(options)};
     restarted.with_api_context([&](ApiContext& context) {
         apply_snapshot(context.state, testing::sample_snapshot(now));
-        load_state(context.state, context.data_folder, context.now_ms);
+        EXPECT_TRUE(load_state(context.state, context.data_folder, context.now_ms).ok());
         EXPECT_EQ(context.state.state_file_warning, "");
         EXPECT_EQ(context.state.applied_op_uuids,
                   (std::deque<std::string>{"op-first", "op-deep", "op-large"}));
@@ -412,6 +461,73 @@ TEST(RestartAtTheLimits, WhatWasAcknowledgedAtEachLimitIsReadBack) {
     EXPECT_EQ(pulled["mutations"][1]["record"], stored_large.json()["record"]);
     ASSERT_EQ(pulled["sessions"].size(), 1u);
     EXPECT_EQ(pulled["sessions"][0]["identifiant"], "Operateur");
+}
+
+// A state file or journal that exists but cannot be read may hold changes and sessions nobody has
+// pulled yet: sharing does not start on it, and nothing replaces or removes it, until the owner
+// has made it readable again. A folder in place of the file, or a link to itself, fails to read
+// even as root, where permissions would not.
+TEST(DurableAcknowledgement, AStateFileThatCannotBeReadStopsTheStartAndIsNeverReplaced) {
+    struct Obstacle {
+        std::string name;
+        std::function<void(std::filesystem::path const&)> make;
+    };
+    std::vector<Obstacle> const obstacles{
+        {"a folder", [](auto const& path) { std::filesystem::create_directories(path / "x"); }},
+        {"a link to itself",
+         [](auto const& path) { std::filesystem::create_symlink(path.filename(), path); }},
+    };
+    for (std::string const name : {"wifi_state.json", "wifi_state.json.journal"}) {
+        for (Obstacle const& obstacle : obstacles) {
+            SCOPED_TRACE(name + " replaced by " + obstacle.name);
+            testing::TemporaryFolder data;
+            {
+                LoopbackServer server{data.path().string()};
+                std::string const token = server.login("gestion");
+                ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-1", "r1"), token).status, 200);
+                ASSERT_TRUE(server.runtime().with_api_context(
+                    [](ApiContext& context) { return context.save().ok(); }));
+                ASSERT_EQ(server.post("/api/wifi/mutate", upsert("op-2", "r2"), token).status, 200);
+            }
+            std::filesystem::path const path = state_folder(data) / name;
+            std::filesystem::path const kept = data.path() / "kept";
+            std::filesystem::rename(path, kept);
+            obstacle.make(path);
+
+            RuntimeOptions options;
+            options.data_folder = data.path().string();
+            options.clock = [] { return std::uint64_t{5'000}; };
+            WifiRuntime runtime{std::move(options)};
+            auto const refused = demarrer_serveur_wifi(runtime, LoopbackServer::page(), 0,
+                                                       compact(testing::sample_snapshot(5'000)));
+            ASSERT_FALSE(refused.ok());
+            EXPECT_FALSE(runtime.running().load());
+            EXPECT_NE(refused.error().find("le partage n'est pas démarré"), std::string::npos)
+                << refused.error();
+            EXPECT_NE(refused.error().find(path.string()), std::string::npos) << refused.error();
+            runtime.with_api_context([](ApiContext& context) {
+                EXPECT_FALSE(context.save().ok()) << "a whole write would replace it unread";
+                return 0;
+            });
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+            if (name == "wifi_state.json") {
+                EXPECT_TRUE(
+                    std::filesystem::exists(state_folder(data) / "wifi_state.json.journal"));
+            }
+
+            // Once readable again, the next try takes everything back.
+            std::filesystem::remove_all(path);
+            std::filesystem::rename(kept, path);
+            runtime.with_api_context([](ApiContext& context) {
+                EXPECT_TRUE(load_state(context.state, context.data_folder, context.now_ms).ok());
+                return 0;
+            });
+            Json const pulled = Json::parse(tirer_mutations_wifi(runtime).value());
+            ASSERT_EQ(pulled["mutations"].size(), 2u) << pulled.dump();
+            EXPECT_EQ(pulled["mutations"][1]["op_uuid"], "op-2");
+            EXPECT_EQ(pulled["sessions"].size(), 1u);
+        }
+    }
 }
 
 TEST(Sessions, ALoginAppendsWithoutRewritingTheQueueAndExpiredSessionsArePruned) {

@@ -238,7 +238,7 @@ TEST(StateFile, RoundTripRestoresPendingChangesOnTheTables) {
 
     WifiState after;
     apply_snapshot(after, Json{{"tables", {{"budget_bac", Json::array()}}}});
-    load_state(after, data, 1000);
+    ASSERT_TRUE(load_state(after, data, 1000).ok());
     EXPECT_EQ(after.revision, 12u);
     ASSERT_EQ(after.pending_mutations.size(), 1u);
     EXPECT_EQ(stored_json(after.pending_mutations[0]), stored_json(before.pending_mutations[0]));
@@ -267,7 +267,8 @@ TEST(StateFile, AnUnreadableFileIsKeptAsideUnderADatedNameAndReported) {
     std::filesystem::create_directories(saved);
     std::ofstream{saved / "wifi_state.json"} << "{oops";
     WifiState state;
-    load_state(state, folder.path().string(), 1'709'210'096'789); // 2024-02-29T12:34:56.789Z
+    // 2024-02-29T12:34:56.789Z
+    ASSERT_TRUE(load_state(state, folder.path().string(), 1'709'210'096'789).ok());
     EXPECT_EQ(state.revision, 1u);
     EXPECT_TRUE(state.sessions.empty());
     std::filesystem::path const aside = saved / "wifi_state.json.illisible-20240229T123456Z";

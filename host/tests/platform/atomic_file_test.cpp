@@ -86,5 +86,29 @@ TEST(AtomicReplace, FailedReplaceLeavesNoTemporaryFileBehind) {
     EXPECT_TRUE(fs::is_directory(target / "occupe"));
 }
 
+// Only a file that is not there reads as absent; one that exists and cannot be read is a failure,
+// so that it is never taken for a fresh start and overwritten. (Permissions do not stop root, a
+// folder or a link loop does.)
+TEST(ReadFileIfPresent, TellsAMissingFileFromOneThatCannotBeRead) {
+    TemporaryFolder folder;
+    fs::path const file = folder.path() / "etat";
+    EXPECT_EQ(read_file_if_present(file.string()).value(), std::nullopt);
+    std::ofstream{file} << "contenu";
+    EXPECT_EQ(read_file_if_present(file.string()).value(), "contenu");
+
+    fs::path const empty = folder.path() / "vide";
+    std::ofstream{empty}.close();
+    EXPECT_EQ(read_file_if_present(empty.string()).value(), "");
+
+    fs::create_directories(folder.path() / "dossier");
+    fs::create_symlink("boucle", folder.path() / "boucle");
+    for (char const* const name : {"dossier", "boucle"}) {
+        SCOPED_TRACE(name);
+        auto const read = read_file_if_present((folder.path() / name).string());
+        ASSERT_FALSE(read.ok());
+        EXPECT_FALSE(read.error().empty());
+    }
+}
+
 } // namespace
 } // namespace dorven::platform
