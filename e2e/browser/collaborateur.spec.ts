@@ -1,7 +1,7 @@
 import { pbkdf2Sync } from 'node:crypto';
 import AxeBuilder from '@axe-core/playwright';
 import { expect, test, type Page } from '@playwright/test';
-import { ORIGINE, installerServeur, matiere } from './outils-collaborateur';
+import { ORIGINE, connecterCollaborateur, installerServeur, matiere } from './outils-collaborateur';
 
 // The collaborator's client served from a non-loopback origin, against the stand-in LAN server.
 
@@ -201,12 +201,7 @@ test.describe('le client du collaborateur', () => {
     const serveur = await installerServeur(page);
     serveur.premierAcces = false;
     await page.setViewportSize({ width: 1280, height: 800 });
-    await page.goto(`${ORIGINE}/rejoindre-equipe?invite=042517`);
-    await page.getByTestId('btn-verifier-invitation-wifi').click();
-    await page.getByTestId('wifi-login-mdp').fill('personnel2');
-    await page.getByTestId('wifi-login-pin').fill('222222');
-    await page.getByTestId('btn-connexion-collaborateur-wifi').click();
-    await expect(page.getByTestId('banniere-wifi-secondaire')).toBeVisible({ timeout: 60_000 });
+    await connecterCollaborateur(page);
 
     await page.getByTestId('nav-formation').click();
     const ecran = page.getByTestId('ecran-formation');
@@ -276,12 +271,7 @@ test.describe('le client du collaborateur', () => {
     test.setTimeout(90_000);
     const serveur = await installerServeur(page);
     serveur.premierAcces = false;
-    await page.goto(`${ORIGINE}/rejoindre-equipe?invite=042517`);
-    await page.getByTestId('btn-verifier-invitation-wifi').click();
-    await page.getByTestId('wifi-login-mdp').fill('personnel2');
-    await page.getByTestId('wifi-login-pin').fill('222222');
-    await page.getByTestId('btn-connexion-collaborateur-wifi').click();
-    await expect(page.getByTestId('banniere-wifi-secondaire')).toBeVisible({ timeout: 60_000 });
+    await connecterCollaborateur(page);
 
     await expect(page.getByTestId('kpi-mode-collaborateur')).toHaveText('Wi-Fi synchronisé');
     await expect(page.getByText('Mode collaborateur', { exact: true })).toBeVisible();
@@ -328,12 +318,7 @@ test.describe('le client du collaborateur', () => {
     const serveur = await installerServeur(page);
     serveur.premierAcces = false;
     await page.clock.install();
-    await page.goto(`${ORIGINE}/rejoindre-equipe?invite=042517`);
-    await page.getByTestId('btn-verifier-invitation-wifi').click();
-    await page.getByTestId('wifi-login-mdp').fill('personnel2');
-    await page.getByTestId('wifi-login-pin').fill('222222');
-    await page.getByTestId('btn-connexion-collaborateur-wifi').click();
-    await expect(page.getByTestId('banniere-wifi-secondaire')).toBeVisible({ timeout: 60_000 });
+    await connecterCollaborateur(page);
 
     await page.clock.runFor(4 * 60_000);
     await expect(page.getByTestId('banniere-wifi-secondaire')).toBeVisible();
@@ -353,12 +338,7 @@ test.describe('le client du collaborateur', () => {
     test.setTimeout(90_000);
     const serveur = await installerServeur(page);
     serveur.premierAcces = false;
-    await page.goto(`${ORIGINE}/rejoindre-equipe?invite=042517`);
-    await page.getByTestId('btn-verifier-invitation-wifi').click();
-    await page.getByTestId('wifi-login-mdp').fill('personnel2');
-    await page.getByTestId('wifi-login-pin').fill('222222');
-    await page.getByTestId('btn-connexion-collaborateur-wifi').click();
-    await expect(page.getByTestId('banniere-wifi-secondaire')).toBeVisible({ timeout: 60_000 });
+    await connecterCollaborateur(page);
 
     serveur.enLigne = false;
     await page.getByTestId('accueil-module1').click();
@@ -405,14 +385,6 @@ test.describe('le client du collaborateur', () => {
     context,
   }) => {
     test.setTimeout(120_000);
-    const connecter = async (onglet: Page) => {
-      await onglet.goto(`${ORIGINE}/rejoindre-equipe?invite=042517`);
-      await onglet.getByTestId('btn-verifier-invitation-wifi').click();
-      await onglet.getByTestId('wifi-login-mdp').fill('personnel2');
-      await onglet.getByTestId('wifi-login-pin').fill('222222');
-      await onglet.getByTestId('btn-connexion-collaborateur-wifi').click();
-      await expect(onglet.getByTestId('banniere-wifi-secondaire')).toBeVisible({ timeout: 60_000 });
-    };
     const serveur = await installerServeur(page);
     serveur.premierAcces = false;
     // A queue left by an earlier visit: one JSON array under its key, oldest first.
@@ -431,7 +403,7 @@ test.describe('le client du collaborateur', () => {
         ]),
       ),
     );
-    await connecter(page);
+    await connecterCollaborateur(page);
     await expect(page.getByTestId('compteur-brouillons-wifi')).toHaveText('· 1 opération(s) en attente');
 
     serveur.enLigne = false;
@@ -450,7 +422,7 @@ test.describe('le client du collaborateur', () => {
     const onglet = await context.newPage();
     const retrouve = await installerServeur(onglet);
     retrouve.premierAcces = false;
-    await connecter(onglet);
+    await connecterCollaborateur(onglet);
     await expect(onglet.getByTestId('compteur-brouillons-wifi')).toHaveText('· 2 opération(s) en attente');
     await onglet.getByTestId('btn-sync-wifi-maintenant').click();
     await expect(onglet.getByTestId('compteur-brouillons-wifi')).toHaveCount(0);

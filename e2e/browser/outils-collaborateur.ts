@@ -1,6 +1,6 @@
 import { readFileSync } from 'node:fs';
 import { extname, resolve } from 'node:path';
-import type { Page, Route } from '@playwright/test';
+import { expect, type Page, type Route } from '@playwright/test';
 
 // A small LAN server played by the browser tests and the collaborator benchmark, on a non-loopback origin (no
 // secure context, so no Web Crypto): it answers the routes the collaborator's client uses and serves the built
@@ -204,4 +204,17 @@ export async function installerServeur(page: Page, origine = ORIGINE): Promise<F
     });
   });
   return serveur;
+}
+
+/**
+ * Signs the stand-in server's collaborator in from the invitation link, past the first access (the server's
+ * `premierAcces` set to false), and waits for the collaborator's banner.
+ */
+export async function connecterCollaborateur(page: Page): Promise<void> {
+  await page.goto(`${ORIGINE}/rejoindre-equipe?invite=042517`);
+  await page.getByTestId('btn-verifier-invitation-wifi').click();
+  await page.getByTestId('wifi-login-mdp').fill('personnel2');
+  await page.getByTestId('wifi-login-pin').fill('222222');
+  await page.getByTestId('btn-connexion-collaborateur-wifi').click();
+  await expect(page.getByTestId('banniere-wifi-secondaire')).toBeVisible({ timeout: 60_000 });
 }
