@@ -113,6 +113,29 @@ describe('French text ranks', () => {
   });
 
   it.each([
+    ['distinct texts', 9000, 0],
+    ['texts that repeat', 9000, 300],
+  ])('orders a column of %s longer than one step exactly as the collator', (_cas, nombre, variete) => {
+    const tirer = aleatoire(23);
+    const tires = textesAleatoires(nombre, tirer);
+    const textes = variete === 0 ? tires : tires.map(() => tires[Math.floor(tirer() * variete)] as string);
+    const rangs = rangsCollation(textes);
+    // Sorted by the collator, the ranks never go down, and they step up exactly where the collator sees a change.
+    const ordre = textes
+      .map((_, i) => i)
+      .sort((i, j) => collation.compare(textes[i] as string, textes[j] as string));
+    const fautes: string[] = [];
+    for (let k = 1; k < ordre.length; k += 1) {
+      const [avant, apres] = [ordre[k - 1] as number, ordre[k] as number];
+      const attendu = Math.sign(collation.compare(textes[avant] as string, textes[apres] as string));
+      const obtenu = Math.sign((rangs[avant] as number) - (rangs[apres] as number));
+      if (attendu !== obtenu)
+        fautes.push(`${JSON.stringify(textes[avant])} ~ ${JSON.stringify(textes[apres])}`);
+    }
+    expect(fautes).toEqual([]);
+  });
+
+  it.each([
     ['a text of simple characters', 'Élève n° 3 – l’école', true],
     ['a text with a ligature', 'cœur', true],
     ['a title opening on a capital ligature', 'Œuvres 12', true],

@@ -105,15 +105,17 @@ export function clePrimaire(texte: string): string | undefined {
 /** Rows looked at to tell whether a column repeats its values. */
 const ECHANTILLON = 1024;
 
+/** Items handled between two steps of a ranking done in steps: well under a millisecond of work. */
+const PAS_ETAPE = 2048;
+
 /**
  * Texts to rank, each once when the column repeats its values (then a few hundred keys stand for many
  * thousands of rows), or all of them when it hardly does, where setting duplicates apart costs more than it
  * saves. `de[i]` is the position of `textes[i]` among them.
  */
-function distincts(textes: readonly string[]): {
-  readonly textes: readonly string[];
-  readonly de: Uint32Array;
-} {
+function* distincts(
+  textes: readonly string[],
+): Generator<void, { readonly textes: readonly string[]; readonly de: Uint32Array }> {
   // Spread over the whole column: rows are often stored in the order they were typed, so the first ones can
   // all differ while the column as a whole repeats a few hundred values.
   const pas = Math.max(1, Math.floor(textes.length / ECHANTILLON));
@@ -127,7 +129,8 @@ function distincts(textes: readonly string[]): {
   const positions = new Map<string, number>();
   const uniques: string[] = [];
   const de = new Uint32Array(textes.length);
-  textes.forEach((texte, i) => {
+  for (let i = 0; i < textes.length; i += 1) {
+    const texte = textes[i] as string;
     let position = positions.get(texte);
     if (position === undefined) {
       position = uniques.length;
@@ -135,17 +138,59 @@ function distincts(textes: readonly string[]): {
       positions.set(texte, position);
     }
     de[i] = position;
-  });
+    if (i % PAS_ETAPE === PAS_ETAPE - 1) yield;
+  }
   return { textes: uniques, de };
 }
 
 /**
- * The rank of each text in French order: texts the collator holds equal share a rank, and a lower rank sorts
- * first. Ranks compare like `Intl.Collator('fr').compare` on every pair of the given texts.
+ * Sorts positions with `comparer` in steps: runs of PAS_ETAPE are sorted by the engine's own sort, then merged
+ * two by two, the merge pausing every PAS_ETAPE positions. Stable, like the engine's sort.
  */
-export function rangsCollation(textes: readonly string[]): Uint32Array {
-  const { textes: aRanger, de } = distincts(textes);
-  const cles = aRanger.map(clePrimaire);
+function* trierParEtapes(n: number, comparer: (i: number, j: number) => number): Generator<void, number[]> {
+  let ordre = Array.from({ length: n }, (_, i) => i);
+  for (let debut = 0; debut < n; debut += PAS_ETAPE) {
+    const run = ordre.slice(debut, debut + PAS_ETAPE).sort(comparer);
+    for (let k = 0; k < run.length; k += 1) ordre[debut + k] = run[k] as number;
+    yield;
+  }
+  let tampon = new Array<number>(n);
+  for (let largeur = PAS_ETAPE; largeur < n; largeur *= 2) {
+    let ecrits = 0;
+    for (let debut = 0; debut < n; debut += 2 * largeur) {
+      const milieu = Math.min(debut + largeur, n);
+      const fin = Math.min(debut + 2 * largeur, n);
+      let a = debut;
+      let b = milieu;
+      for (let k = debut; k < fin; k += 1) {
+        // On equal items the left run goes first, which keeps the sort stable.
+        if (b >= fin || (a < milieu && comparer(ordre[a] as number, ordre[b] as number) <= 0)) {
+          tampon[k] = ordre[a] as number;
+          a += 1;
+        } else {
+          tampon[k] = ordre[b] as number;
+          b += 1;
+        }
+        ecrits += 1;
+        if (ecrits % PAS_ETAPE === 0) yield;
+      }
+    }
+    [ordre, tampon] = [tampon, ordre];
+  }
+  return ordre;
+}
+
+/**
+ * The ranking of `rangsCollation`, done in steps: each step is a bounded piece of the work, so that a page can
+ * rank a large column between two frames without ever holding its thread for long.
+ */
+export function* etapesRangsCollation(textes: readonly string[]): Generator<void, Uint32Array> {
+  const { textes: aRanger, de } = yield* distincts(textes);
+  const cles = new Array<string | undefined>(aRanger.length);
+  for (let i = 0; i < aRanger.length; i += 1) {
+    cles[i] = clePrimaire(aRanger[i] as string);
+    if (i % PAS_ETAPE === PAS_ETAPE - 1) yield;
+  }
   const comparer = (i: number, j: number): number => {
     const a = cles[i];
     const b = cles[j];
@@ -155,12 +200,25 @@ export function rangsCollation(textes: readonly string[]): Uint32Array {
     }
     return collation.compare(aRanger[i] as string, aRanger[j] as string);
   };
-  const ordre = aRanger.map((_, i) => i).sort(comparer);
+  const ordre = yield* trierParEtapes(aRanger.length, comparer);
   const rangDe = new Uint32Array(aRanger.length);
   let rang = 0;
-  ordre.forEach((position, k) => {
+  for (let k = 0; k < ordre.length; k += 1) {
+    const position = ordre[k] as number;
     if (k > 0 && comparer(ordre[k - 1] as number, position) !== 0) rang += 1;
     rangDe[position] = rang;
-  });
+    if (k % PAS_ETAPE === PAS_ETAPE - 1) yield;
+  }
   return de.map((position) => rangDe[position] as number);
+}
+
+/**
+ * The rank of each text in French order: texts the collator holds equal share a rank, and a lower rank sorts
+ * first. Ranks compare like `Intl.Collator('fr').compare` on every pair of the given texts.
+ */
+export function rangsCollation(textes: readonly string[]): Uint32Array {
+  const etapes = etapesRangsCollation(textes);
+  let etape = etapes.next();
+  while (!etape.done) etape = etapes.next();
+  return etape.value;
 }

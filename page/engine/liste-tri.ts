@@ -2,7 +2,7 @@
 // computed once per sort, and the sort is stable, so equal rows keep the most-recently-modified-first order.
 import type { DefinitionModule, SensTri } from '../definition';
 import { estAffichageMontant } from '../definition';
-import { rangsCollation } from './collation-francaise';
+import { etapesRangsCollation } from './collation-francaise';
 import { ordreParRangs, rangsCodes, rangsNombres } from './ordre-rangs';
 import type { Enregistrement } from './types';
 
@@ -43,19 +43,28 @@ function cleTexte(valeur: unknown): string {
 
 // The ranks of a column hold as long as its list does: a write hands the list view a new array. Kept per array,
 // they make the second sort on a column (its other direction, or coming back to it) cost only the ordering, and
-// they can be prepared while the page is idle (`preparerRangs`).
+// they can be prepared in steps while the page is idle (`preparerRangs`).
 const rangsDesListes = new WeakMap<readonly Enregistrement[], Map<string, Uint32Array>>();
 
-function rangsColonne(
-  module: DefinitionModule,
-  enregistrements: readonly Enregistrement[],
-  cle: string,
-): Uint32Array {
+function rangsConnus(enregistrements: readonly Enregistrement[]): Map<string, Uint32Array> {
   let parColonne = rangsDesListes.get(enregistrements);
   if (parColonne === undefined) {
     parColonne = new Map();
     rangsDesListes.set(enregistrements, parColonne);
   }
+  return parColonne;
+}
+
+/**
+ * Ranks one column of the list ahead of a click on its header, in steps: each `next()` is a bounded piece of
+ * the work (text columns, ranked by the French collation, take many; numbers and dates one).
+ */
+export function* preparerRangs(
+  module: DefinitionModule,
+  enregistrements: readonly Enregistrement[],
+  cle: string,
+): Generator<void, Uint32Array> {
+  const parColonne = rangsConnus(enregistrements);
   const nom = `${module.id}:${cle}`;
   const connus = parColonne.get(nom);
   if (connus !== undefined) return connus;
@@ -65,18 +74,20 @@ function rangsColonne(
       ? rangsNombres(enregistrements.map((e) => cleNombre(e[cle])))
       : genre === 'date'
         ? rangsCodes(enregistrements.map((e) => cleDate(e[cle])))
-        : rangsCollation(enregistrements.map((e) => cleTexte(e[cle])));
+        : yield* etapesRangsCollation(enregistrements.map((e) => cleTexte(e[cle])));
   parColonne.set(nom, rangs);
   return rangs;
 }
 
-/** Ranks one column of the list ahead of a click on its header. */
-export function preparerRangs(
+function rangsColonne(
   module: DefinitionModule,
   enregistrements: readonly Enregistrement[],
   cle: string,
-): void {
-  rangsColonne(module, enregistrements, cle);
+): Uint32Array {
+  const etapes = preparerRangs(module, enregistrements, cle);
+  let etape = etapes.next();
+  while (!etape.done) etape = etapes.next();
+  return etape.value;
 }
 
 /** The records sorted on one column; the input is left untouched. */

@@ -195,7 +195,7 @@ describe('sort', () => {
 
   it('ranks a list once per column, and another list (after a write) afresh', () => {
     const avant = ['b', 'c', 'a'].map((t) => reel(t, { chapitre_cle: t }));
-    preparerRangs(m1, avant, 'chapitre_cle');
+    for (const _etape of preparerRangs(m1, avant, 'chapitre_cle')) void _etape;
     const tri = { triColonne: 'chapitre_cle', triSens: 'desc' } as const;
     expect(trierEnregistrements(m1, avant, tri).map((e) => e.id)).toEqual(['c', 'b', 'a']);
     // The same rows after one changed: a new array, whose ranks are not the old ones.

@@ -11,11 +11,6 @@ import { enregistrerEtatVue, etatVueModule, type EtatVueModule } from './etat-vu
 /** Longest run of indexing between two chances for the page to answer input. */
 const DUREE_TRANCHE_MS = 8;
 
-/** How long the page must go without input before a column is ranked ahead of a click, and between columns. */
-const CALME_AVANT_PREPARATION_MS = 300;
-const PAS_PREPARATION_MS = 16;
-const EVENEMENTS_UTILISATEUR = ['keydown', 'pointerdown', 'wheel'] as const;
-
 /**
  * The search index of the loaded list. It is prepared in short slices right after the list is shown, so a
  * large module can be entered and typed into at once; a search typed earlier indexes what is left.
@@ -35,34 +30,31 @@ function useIndexRecherche(enregistrements: readonly Enregistrement[]): IndexRec
 }
 
 /**
- * The text columns of the list are ranked while the student is not using the page, one column at a time, so
- * that a click on one of their headers only has to order the rows, as a click on a number column does. Text
- * ranks are the costly ones (the French collation, tens of milliseconds at 50,000 rows, in one piece); any key,
- * tap or wheel puts the next column off, so typing and scrolling never wait behind one.
+ * The text columns of the list are ranked ahead of a click on their headers, in slices like the search index,
+ * so that a click only has to order the rows, as a click on a number column does. Text ranks are the costly
+ * ones (the French collation: tens of milliseconds at 50,000 rows, done here a fraction of a millisecond at a
+ * time); numbers and dates are ranked at the click.
  */
 function useRangsPrepares(config: DefinitionModule, enregistrements: readonly Enregistrement[]): void {
   useEffect(() => {
     const colonnes = config.colonnes.filter((cle) => genreTri(config, cle) === 'texte');
     let suivante = 0;
+    let etapes: Generator<void, unknown> | null = null;
     let tache = 0;
-    const planifier = (delai: number) => {
-      window.clearTimeout(tache);
-      if (suivante < colonnes.length) tache = window.setTimeout(preparer, delai);
+    const tranche = () => {
+      const fin = performance.now() + DUREE_TRANCHE_MS;
+      while (performance.now() < fin) {
+        if (etapes === null) {
+          if (suivante >= colonnes.length) return;
+          etapes = preparerRangs(config, enregistrements, colonnes[suivante] as string);
+          suivante += 1;
+        }
+        if (etapes.next().done === true) etapes = null;
+      }
+      tache = window.setTimeout(tranche, 0);
     };
-    const preparer = () => {
-      preparerRangs(config, enregistrements, colonnes[suivante] as string);
-      suivante += 1;
-      planifier(PAS_PREPARATION_MS);
-    };
-    const repousser = () => planifier(CALME_AVANT_PREPARATION_MS);
-    for (const type of EVENEMENTS_UTILISATEUR)
-      window.addEventListener(type, repousser, { capture: true, passive: true });
-    repousser();
-    return () => {
-      window.clearTimeout(tache);
-      for (const type of EVENEMENTS_UTILISATEUR)
-        window.removeEventListener(type, repousser, { capture: true });
-    };
+    tache = window.setTimeout(tranche, 0);
+    return () => window.clearTimeout(tache);
   }, [config, enregistrements]);
 }
 
