@@ -12,8 +12,9 @@ node bench/collaborateur.mjs
 node bench/collaborateur-connexion.mjs
 node bench/collaborateur-rafraichissement.mjs
 bash bench/lan.sh
-# The start-up bench starts its own Xvfb, whose screen it reads.
+# The start-up bench starts its own Xvfb, whose screen it reads; so does the desktop list bench.
 node bench/startup.mjs
+node bench/liste-bureau.mjs
 # The team bench opens real windows: under Xvfb unless a display is already there.
 if [ -n "${DISPLAY:-}" ]; then
   node bench/equipe-hote.mjs
