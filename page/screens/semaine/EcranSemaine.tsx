@@ -149,8 +149,10 @@ export function EcranSemaine(props: Props) {
           {vide && (
             <div className="dorven-card dorven-semaine-rien" data-testid="semaine-vide">
               <p>
-                Rien de prévu cette semaine. Planifiez vos séances dans « Planning de révisions et fiches » :
-                date, créneau (par exemple « 16h30 ») et durée, et elles apparaîtront ici.
+                {/* No-break spaces keep each guillemet with its words, as French typography wants. */}
+                Rien de prévu cette semaine. Planifiez vos séances dans «&nbsp;Planning de révisions et
+                fiches&nbsp;»&nbsp;: date, créneau (par exemple «&nbsp;16h30&nbsp;») et durée, et elles
+                apparaîtront ici.
               </p>
               <button type="button" className="dorven-btn primaire" onClick={props.onPlanifier}>
                 <Icone nom="ajouter" />
