@@ -8,12 +8,20 @@
 # second with 0 and with 10,000 changes pending; the server's resident memory while 128 uploads
 # stall one byte short of 4 MiB. Measured and printed, never asserted.
 #
-# LAN_BENCH_SECONDS (default 10), LAN_BENCH_CONNECTIONS (default 64), LAN_BENCH_RECORDS (10000).
+# All of wrk's clients come from 127.0.0.1, and the server keeps at most 32 connections from one
+# address (lan/limits.hpp): beyond that share, wrk's surplus clients are closed at once and
+# reconnect in a loop, which nginx never does. GET /api/wifi/info with connections kept is
+# therefore also measured with as many clients as one address may hold, and the count of
+# connections the server closed unanswered is printed.
+#
+# LAN_BENCH_SECONDS (default 10), LAN_BENCH_CONNECTIONS (default 64), LAN_BENCH_RECORDS (10000),
+# LAN_BENCH_SHARE (default 32, the connections one address may hold).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${LAN_BENCH_SECONDS:-10}
 connections=${LAN_BENCH_CONNECTIONS:-64}
+share=${LAN_BENCH_SHARE:-32}
 records=${LAN_BENCH_RECORDS:-10000}
 harness=${LAN_BENCH_HARNESS:-build/dorven-lan-harness}
 fixture=bench/lan-fixture.mjs
@@ -41,11 +49,12 @@ free_port() {
   node -e 'const s = require("net").createServer().listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); });'
 }
 
-# One wrk run; prints "requests/s p50 p90 p99".
+# One wrk run with $clients (default $connections) clients; prints "requests/s p50 p90 p99
+# non-2xx" and keeps wrk's report in $work/wrk.txt.
 measure() { # url, extra wrk arguments...
   local url=$1
   shift
-  wrk -t 2 -c "$connections" -d "${seconds}s" --latency "$@" "$url" >"$work/wrk.txt"
+  wrk -t 2 -c "${clients:-$connections}" -d "${seconds}s" --latency "$@" "$url" >"$work/wrk.txt"
   awk '
     /Requests\/sec:/ { rps = $2 }
     /^ +50%/ { p50 = $2 } /^ +90%/ { p90 = $2 } /^ +99%/ { p99 = $2 }
@@ -72,6 +81,9 @@ curl -sf -H "Authorization: Bearer $token" "$base/api/wifi/snapshot" >"$work/www
 snapshot_bytes=$(wc -c <"$work/www/api/wifi/snapshot")
 
 lan_info=$(measure "$base/api/wifi/info")
+# Keep-alive connections the server closed before any answer (beyond the share of one address).
+lan_info_refused=$(awk '/Socket errors/ { gsub(",", ""); print $6 }' "$work/wrk.txt")
+lan_info_share=$(clients=$share measure "$base/api/wifi/info")
 lan_info_close=$(measure "$base/api/wifi/info" -H "Connection: close")
 lan_snapshot=$(measure "$base/api/wifi/snapshot" -H "Authorization: Bearer $token")
 
@@ -108,6 +120,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 nginx_info=$(measure "http://127.0.0.1:$nginx_port/api/wifi/info")
+nginx_info_share=$(clients=$share measure "http://127.0.0.1:$nginx_port/api/wifi/info")
 nginx_info_close=$(measure "http://127.0.0.1:$nginx_port/api/wifi/info" -H "Connection: close")
 nginx_snapshot=$(measure "http://127.0.0.1:$nginx_port/api/wifi/snapshot")
 
@@ -122,6 +135,8 @@ report() { # label, LAN measure, nginx measure
 
 printf '%-34s %12s %10s %10s %10s %8s\n' "mesure" "requêtes/s" "p50" "p90" "p99" "non-2xx"
 report "info (connexion gardée)" "$lan_info" "$nginx_info"
+printf '%-34s %12s\n' "  connexions coupées (serveur LAN)" "${lan_info_refused:-0}"
+report "info (gardée, $share clients)" "$lan_info_share" "$nginx_info_share"
 report "info (Connection: close)" "$lan_info_close" "$nginx_info_close"
 report "snapshot ($((snapshot_bytes / 1024)) Kio)" "$lan_snapshot" "$nginx_snapshot"
 

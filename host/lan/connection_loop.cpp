@@ -137,6 +137,12 @@ private:
                 request.close_requested = true;
             connection.leftover = connection.reader.take_leftover();
             connection.reader = RequestReader{};
+            if (m_settings.quick_answer) {
+                if (std::optional<Reply> reply = m_settings.quick_answer(request)) {
+                    connection.begin_answer(std::move(*reply), now);
+                    return;
+                }
+            }
             m_routes.submit(id, std::move(request));
         } else if (step == RequestReader::Step::refuse) {
             connection.reader = RequestReader{};
@@ -167,10 +173,14 @@ private:
             auto const found = m_connections.find(id);
             if (found == m_connections.end())
                 continue;
-            if (reply.bytes.empty())
+            if (reply.bytes.empty()) {
                 m_closed.push_back(id);
-            else
+            } else {
+                // Sent now: the socket has room for a short answer far more often than not, and
+                // waiting for the next turn's poll to say so costs a round for nothing.
                 found->second.begin_answer(std::move(reply), now);
+                write_to(id, found->second, now);
+            }
         }
         close_finished();
     }
@@ -280,6 +290,10 @@ private:
             }
             if (step != RequestReader::Step::read_more) {
                 after_reading(id, connection, step, now, stopped);
+                // An answer given at once goes out at once (a next request already received
+                // then waits for the next turn, so that one connection cannot hold the loop).
+                if (connection.phase == Connection::Phase::writing)
+                    write_to(id, connection, now);
                 return;
             }
         }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace dorven::platform {
@@ -32,6 +33,9 @@ struct LoopSettings {
     // `close_requested` is set when the loop will close the connection after this answer anyway
     // (its last allowed request, or a stop), so that the reply says so.
     std::function<Reply(HttpRequest)> answer;
+    // Optional: the reply to a request that can be answered at once on the loop's own thread,
+    // without waiting on anything (must not throw); nothing sends the request to `answer`.
+    std::function<std::optional<Reply>(HttpRequest const&)> quick_answer;
     // Called once the listening socket is closed after a stop.
     std::function<void()> listening_stopped;
     // Called whenever the number of open connections changed.

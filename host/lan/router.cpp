@@ -27,18 +27,32 @@ constexpr std::array<RouteEntry, 7> api_routes{{
     {"POST", "/api/wifi/mutate", Route::mutate},
 }};
 
-HttpResponse info_route(WifiState const& state) {
+std::string structure_name(WifiState const& state) {
     Json const* name = member(state.structure, "nomOrganisme");
+    return (name != nullptr && name->is_string()) ? name->get<std::string>()
+                                                  : std::string{"Mon Entreprise"};
+}
+
+} // namespace
+
+HttpResponse info_route(WifiState const& state) {
     return json_response(200, Json{{"app_nom", state.app_nom},
                                    {"app_version", state.app_version},
                                    {"mode_principal", true},
                                    {"revision", state.revision},
-                                   {"structure_nom", (name != nullptr && name->is_string())
-                                                         ? name->get<std::string>()
-                                                         : std::string{"Mon Entreprise"}}});
+                                   {"structure_nom", structure_name(state)}});
 }
 
-} // namespace
+std::string info_answer_key(WifiState const& state) {
+    std::string key = state.app_nom;
+    key += '\0';
+    key += state.app_version;
+    key += '\0';
+    key += std::to_string(state.revision);
+    key += '\0';
+    key += structure_name(state);
+    return key;
+}
 
 Route resolve_route(std::string_view method, std::string_view path) {
     if (method == "OPTIONS")

@@ -5,6 +5,7 @@
 #include "lan/page_files.hpp"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace dorven::lan {
@@ -27,6 +28,11 @@ enum class Route {
 // Paths are compared exactly after decoding, and each API path only with its own method; GET and
 // HEAD of anything else ask for the page's files.
 Route resolve_route(std::string_view method, std::string_view path);
+
+// The public description of the server (GET /api/wifi/info), and a text that changes whenever that
+// answer would.
+HttpResponse info_route(WifiState const& state);
+std::string info_answer_key(WifiState const& state);
 
 // A request's body as its route reads it, parsed before the lock is taken: no unauthenticated
 // client's body costs the owner's commands any time under the lock.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace dorven::lan {
 
@@ -24,6 +25,23 @@ Result<platform::Socket> listen_on_candidates(std::optional<std::uint16_t> port)
     if (!fallback)
         return Failure{"Impossible d'ouvrir le port Wi-Fi local : " + fallback.error()};
     return fallback;
+}
+
+// The bytes sent for `response`, and whether the connection then waits for a next request.
+Reply reply_to(HttpRequest const& request, HttpResponse const& response) {
+    bool const keep_open = !request.close_requested;
+    ConnectionPolicy const connection =
+        keep_open ? ConnectionPolicy::keep_alive : ConnectionPolicy::close;
+    BodyPolicy const body = request.method == "HEAD" ? BodyPolicy::omit : BodyPolicy::include;
+    Reply reply;
+    reply.keep_open = keep_open;
+    if (response.shared_body && body == BodyPolicy::include && response.status != 304) {
+        reply.bytes = response_head(response, connection);
+        reply.shared_body = response.shared_body;
+    } else {
+        reply.bytes = serialize_response(response, body, connection);
+    }
+    return reply;
 }
 
 } // namespace
@@ -125,27 +143,28 @@ void LanServer::run_loop(platform::Socket listener, PageSource pages, std::size_
         .answer =
             [this, &pages](HttpRequest const& request) {
                 try {
-                    HttpResponse response = answer_request(request, m_runtime, pages);
-                    bool const keep_open = !request.close_requested;
-                    ConnectionPolicy const connection =
-                        keep_open ? ConnectionPolicy::keep_alive : ConnectionPolicy::close;
-                    BodyPolicy const body =
-                        request.method == "HEAD" ? BodyPolicy::omit : BodyPolicy::include;
-                    Reply reply;
-                    reply.keep_open = keep_open;
-                    if (response.shared_body && body == BodyPolicy::include &&
-                        response.status != 304) {
-                        reply.bytes = response_head(response, connection);
-                        reply.shared_body = std::move(response.shared_body);
-                    } else {
-                        reply.bytes = serialize_response(response, body, connection);
-                    }
-                    return reply;
+                    return reply_to(request, answer_request(request, m_runtime, pages));
                 } catch (...) {
                     // Nothing may leave a route thread; the peer just sees the connection close.
                     return Reply{};
                 }
             },
+        // GET /api/wifi/info is answered from the runtime's copy, rebuilt only when it changes:
+        // the commonest poll costs no trip through the route threads and no wait on the lock.
+        .quick_answer = [this, info = WifiRuntime::InfoAnswer{}](
+                            HttpRequest const& request) mutable -> std::optional<Reply> {
+            if (resolve_route(request.method, request.path) != Route::info)
+                return std::nullopt;
+            try {
+                if (!info.response || info.generation != m_runtime.info_generation())
+                    info = m_runtime.info_answer();
+                if (!info.response)
+                    return std::nullopt;
+                return reply_to(request, *info.response);
+            } catch (...) {
+                return std::nullopt;
+            }
+        },
         .listening_stopped =
             [this] {
                 std::lock_guard const guard{m_status_lock};

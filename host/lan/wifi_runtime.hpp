@@ -2,9 +2,11 @@
 
 #include "lan/api_context.hpp"
 #include "lan/limits.hpp"
+#include "lan/response.hpp"
 #include "lan/time_text.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,19 +47,46 @@ public:
     RuntimeOptions const& options() const { return m_options; }
     LanServer& server() { return *m_server; }
 
-    // Runs `work` with the lock held, with the time read once for the whole of it.
+    // Runs `work` with the lock held, with the time read once for the whole of it. The public
+    // answer below is brought up to date before the lock is released, whatever `work` changed.
     template <typename Work> auto with_api_context(Work&& work) {
         std::lock_guard const guard{m_lock};
+        InfoRefresh const refresh{*this};
         ApiContext context{m_state, m_options.clock(), m_options.data_folder, m_options.tokens,
                            &m_running};
         return work(context);
     }
 
+    // The answer of GET /api/wifi/info as the state stands, read without the state's lock so that
+    // the network loop answers it itself; nothing when it could not be built. `generation`
+    // changes whenever the answer does: a reader that kept the answer of the same generation may
+    // go on using it without calling this.
+    struct InfoAnswer {
+        std::shared_ptr<HttpResponse const> response;
+        std::uint64_t generation = 0;
+    };
+    InfoAnswer info_answer() const;
+    std::uint64_t info_generation() const {
+        return m_info_generation.load(std::memory_order_acquire);
+    }
+
 private:
+    struct InfoRefresh {
+        WifiRuntime& runtime;
+        ~InfoRefresh() { runtime.refresh_info(); }
+    };
+    // With the state's lock held: rebuilds the public answer when what it says changed.
+    void refresh_info() noexcept;
+
     RuntimeOptions m_options;
     std::atomic<bool> m_running{false};
     std::mutex m_lock;
     WifiState m_state;
+    // What the public answer was built from, and the answer itself behind its own short lock.
+    std::string m_info_key;
+    mutable std::mutex m_info_lock;
+    std::shared_ptr<HttpResponse const> m_info;
+    std::atomic<std::uint64_t> m_info_generation{0};
     // Declared last: its threads use everything above, so it goes first.
     std::unique_ptr<LanServer> m_server;
 };

@@ -62,6 +62,36 @@ TEST(PersistentConnections, ServeRequestsOneAfterTheOtherUntilTheClientAsksToClo
     EXPECT_EQ(server.runtime().server().open_connections(), 0u);
 }
 
+TEST(PersistentConnections, TheServersDescriptionFollowsWhatThePageAndCollaboratorsChange) {
+    LoopbackServer server;
+    platform::Socket const client = connect(server.port());
+    std::string pending;
+    auto info = [&] {
+        EXPECT_TRUE(platform::write_all(client, info_request(), 1000));
+        return testing::read_answer(client, pending).json();
+    };
+    Json const before = info();
+    EXPECT_EQ(before["structure_nom"], "Lycée Test");
+    EXPECT_EQ(info(), before);
+
+    Json snapshot = testing::sample_snapshot(server.clock().now());
+    snapshot["structure"]["nomOrganisme"] = "Lycée Renommé";
+    ASSERT_TRUE(maj_snapshot_wifi(server.runtime(), compact(snapshot)).ok());
+    Json const renamed = info();
+    EXPECT_EQ(renamed["structure_nom"], "Lycée Renommé");
+
+    std::string const token = server.login("gestion");
+    Json const change{{"type", "upsert"},
+                      {"table", "budget_bac"},
+                      {"op_uuid", "op-info"},
+                      {"record", {{"id", "r-info"}, {"libelle", "Calculatrice"}}}};
+    auto const accepted = server.post("/api/wifi/mutate", change, token);
+    ASSERT_EQ(accepted.status, 200) << accepted.body;
+    Json const changed = info();
+    EXPECT_GT(changed["revision"].get<std::uint64_t>(), renamed["revision"].get<std::uint64_t>());
+    EXPECT_EQ(changed["structure_nom"], "Lycée Renommé");
+}
+
 TEST(PersistentConnections, AnswerRequestsSentTogetherInOrder) {
     LoopbackServer server;
     std::string const token = server.login("gestion");
