@@ -4,6 +4,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { attendrePresent, cliquerDans } from './actions-page';
 import { ApplicationBureau } from './application-bureau';
 import { creerProprietaire } from './proprietaire';
+import { ECRIRE_LIGNES, matiereProgramme } from './scripts-page';
 import { attendre, type SessionWebDriver } from './webdriver';
 
 const DOSSIER_DOCUMENTS = ['Documents', 'DORVEN Preparation Bac Pro'];
@@ -30,36 +31,6 @@ const NOTER_PROGRESSION = `
     if (texte && window.__progressions.at(-1) !== texte) window.__progressions.push(texte);
   }).observe(document.body, { childList: true, subtree: true, characterData: true });
   return true;`;
-
-// Writes n programme records in one transaction, as another window would, and announces them.
-const ECRIRE_MATIERES = `
-  const [n, fin] = arguments;
-  const ouverture = indexedDB.open('dorven_com_dorven_preparation_bac');
-  ouverture.onerror = () => fin(false);
-  ouverture.onsuccess = () => {
-    const transaction = ouverture.result.transaction('matieres_programme', 'readwrite');
-    const magasin = transaction.objectStore('matieres_programme');
-    for (let i = 0; i < n; i += 1) {
-      const horodatage = new Date(Date.UTC(2026, 0, 1) + i * 60000).toISOString();
-      magasin.put({
-        id: 'bloc-' + i, op_uuid: 'op-bloc-' + i, version_enregistrement: 1,
-        cree_le: horodatage, modifie_le: horodatage, est_exemple: false, est_formation: false,
-        code_matiere: 'MAT-2026-' + String(i).padStart(5, '0'), matiere_serie: 'Mathématiques',
-        serie_bac: 'Terminale D (Sciences Nat.)', coefficient: 1 + (i % 7),
-        chapitre_cle: 'Chapitre ' + (i % 97) + ' et exercices types',
-        date_cible: String((i % 28) + 1).padStart(2, '0') + '/05/2027', nb_chapitres: 6,
-        montant_attendu: 1000, montant_verse: 500, reste_a_payer: 500, statut: 'En révision', observations: '',
-      });
-    }
-    transaction.onerror = () => fin(false);
-    transaction.oncomplete = () => {
-      ouverture.result.close();
-      const canal = new BroadcastChannel('dorven-tables-modifiees');
-      canal.postMessage({ base: 'dorven_com_dorven_preparation_bac', tables: ['matieres_programme'] });
-      canal.close();
-      fin(true);
-    };
-  };`;
 
 describe("les documents dans la fenêtre de l'application de bureau", () => {
   let application: ApplicationBureau;
@@ -119,7 +90,8 @@ describe("les documents dans la fenêtre de l'application de bureau", () => {
 
   it("produit le PDF d'un long état récapitulatif dans le travailleur, avec sa progression, sous Documents", async () => {
     await cliquer('button', 'Retour à la liste');
-    expect(await session.executerAsync<boolean>(ECRIRE_MATIERES, 1500)).toBe(true);
+    const lignes = Array.from({ length: 1500 }, (_, i) => matiereProgramme(i));
+    expect(await session.executerAsync<boolean>(ECRIRE_LIGNES, 'matieres_programme', lignes)).toBe(true);
     await attendre(() =>
       session.executer<boolean>(
         "return document.querySelector('[data-testid=\"liste-compteur\"]')?.textContent.includes('1503') ?? false;",

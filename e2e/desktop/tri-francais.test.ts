@@ -2,6 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { attendrePresent, cliquerDans } from './actions-page';
 import { ApplicationBureau } from './application-bureau';
 import { creerProprietaire } from './proprietaire';
+import { ECRIRE_LIGNES, matiereProgramme } from './scripts-page';
 import { attendre, type SessionWebDriver } from './webdriver';
 
 // The list's French text order in the real window, whose collator is WebKitGTK's with the system's ICU: the
@@ -50,35 +51,6 @@ const MATIERES = [
   'Sciences Physiques',
 ];
 
-// Writes one programme record per subject name, as another window would, and announces them.
-const ECRIRE = `
-  const [noms, fin] = arguments;
-  const ouverture = indexedDB.open('dorven_com_dorven_preparation_bac');
-  ouverture.onerror = () => fin(false);
-  ouverture.onsuccess = () => {
-    const transaction = ouverture.result.transaction('matieres_programme', 'readwrite');
-    const magasin = transaction.objectStore('matieres_programme');
-    noms.forEach((nom, i) => {
-      const horodatage = new Date(Date.UTC(2026, 0, 1) + i * 60000).toISOString();
-      magasin.put({
-        id: 'tri-' + i, op_uuid: 'op-tri-' + i, version_enregistrement: 1,
-        cree_le: horodatage, modifie_le: horodatage, est_exemple: false, est_formation: false,
-        code_matiere: 'MAT-2026-' + String(i).padStart(4, '0'), matiere_serie: nom,
-        serie_bac: 'Terminale D (Sciences Nat.)', coefficient: 2, chapitre_cle: 'Chapitre ' + i,
-        date_cible: '15/05/2027', nb_chapitres: 6, montant_attendu: 1000, montant_verse: 500,
-        reste_a_payer: 500, statut: 'En révision', observations: '',
-      });
-    });
-    transaction.onerror = () => fin(false);
-    transaction.oncomplete = () => {
-      ouverture.result.close();
-      const canal = new BroadcastChannel('dorven-tables-modifiees');
-      canal.postMessage({ base: 'dorven_com_dorven_preparation_bac', tables: ['matieres_programme'] });
-      canal.close();
-      fin(true);
-    };
-  };`;
-
 // Clicks the header of the column whose label starts with the given text.
 const CLIQUER_ENTETE = `
   const [libelle] = arguments;
@@ -110,7 +82,8 @@ describe("l'ordre des textes dans la fenêtre de l'application de bureau", () =>
     application = await ApplicationBureau.demarrer();
     session = await application.lancer();
     await creerProprietaire(session);
-    expect(await session.executerAsync<boolean>(ECRIRE, MATIERES)).toBe(true);
+    const lignes = MATIERES.map((nom, i) => matiereProgramme(i, { matiere_serie: nom }));
+    expect(await session.executerAsync<boolean>(ECRIRE_LIGNES, 'matieres_programme', lignes)).toBe(true);
     await cliquerDans(session, '[data-testid="accueil-module1"]');
     await attendrePresent(session, '[data-testid="ecran-module-module1"]');
     await attendre(() =>
