@@ -297,6 +297,42 @@ describe("les changements en file que l'appareil maître refuse pour de bon", ()
     expect(sessionSur(local).lireEtat().refusees).toEqual([]);
   });
 
+  it('un refus que le stockage ne peut pas garder reste en file, montré, et repart au passage suivant', async () => {
+    const local = EN_FILE([ECRITURE]);
+    const setItem = local.setItem.bind(local);
+    local.setItem = (cle, valeur) => {
+      if (cle === 'dorven-wifi-refusees') throw new Error('QuotaExceededError');
+      setItem(cle, valeur);
+    };
+    const { session } = await sessionConnectee(
+      [{ genre: 'refusee', message: 'Fiche trop volumineuse.' }],
+      local,
+    );
+    await session.viderFileHorsLigne();
+    expect(lireFile(local).map((o) => o.op_uuid)).toEqual(['o-n1']);
+    expect(session.lireEtat().refusees.map((r) => r.operation.op_uuid)).toEqual(['o-n1']);
+  });
+
+  it('les refus qu’un autre onglet a gardés restent, et fermer ne retire que ceux que la page montrait', async () => {
+    const local = EN_FILE([ECRITURE]);
+    const { session } = await sessionConnectee([{ genre: 'refusee', message: 'Table inconnue.' }], local);
+    const parAutreOnglet = (motif: string, op_uuid: string) => {
+      const deja: unknown[] = JSON.parse(local.getItem('dorven-wifi-refusees') ?? '[]');
+      const refus = { operation: { ...SUPPRESSION, op_uuid }, libelle: 'Budget Bac · Fiche b1', motif };
+      local.setItem('dorven-wifi-refusees', JSON.stringify([...deja, refus]));
+    };
+    parAutreOnglet('Enregistrement manquant.', 'o-autre-1');
+    await session.viderFileHorsLigne();
+    const stockes = () =>
+      sessionSur(local)
+        .lireEtat()
+        .refusees.map((r) => r.motif);
+    expect(stockes()).toEqual(['Enregistrement manquant.', 'Table inconnue.']);
+    parAutreOnglet('Rôle insuffisant.', 'o-autre-2');
+    session.fermerRefus();
+    expect(stockes()).toEqual(['Rôle insuffisant.']);
+  });
+
   it.each([
     ['un texte illisible', '{pas du json'],
     ['autre chose qu’une liste', '{"operation":{}}'],

@@ -89,8 +89,8 @@ export function lireRefus(stockage: Storage): ChangementRefuse[] {
   }
 }
 
-export function ecrireRefus(stockage: Storage, refus: readonly ChangementRefuse[]): void {
-  ecrireStockage(stockage, CLE_REFUS_WIFI, refus.length === 0 ? null : JSON.stringify(refus));
+export function ecrireRefus(stockage: Storage, refus: readonly ChangementRefuse[]): boolean {
+  return ecrireStockage(stockage, CLE_REFUS_WIFI, refus.length === 0 ? null : JSON.stringify(refus));
 }
 
 /**
@@ -158,8 +158,10 @@ export async function viderFile(s: AccesSession): Promise<void> {
   }
   // A flush that sent nothing (the owner's device still unreachable) leaves the queue and the shown tables as
   // they are.
-  s.retirerEnvoyees(acceptees, ecartees);
+  // A refusal leaves the queue only once it is kept where the collaborator will find it.
+  const refusGardes = s.ajouterRefus(refus);
+  const refusees = new Set(refus.map((r) => r.operation.op_uuid));
+  s.retirerEnvoyees(acceptees, refusGardes ? ecartees : ecartees.filter((o) => !refusees.has(o.op_uuid)));
   s.ajouterConflits(nouveaux);
-  s.ajouterRefus(refus);
   if (joignable && s.etat().file.length === 0) await s.rafraichirSnapshot();
 }

@@ -108,7 +108,8 @@ export interface AccesSession {
   mettreEnFile(operation: OperationFile): void;
   ajouterConflits(nouveaux: readonly Conflit[]): void;
   /** More refused changes after the ones not yet closed, stored. */
-  ajouterRefus(nouveaux: readonly ChangementRefuse[]): void;
+  /** False when the refusals could not be stored: their changes must then stay queued. */
+  ajouterRefus(nouveaux: readonly ChangementRefuse[]): boolean;
   /** The conflicts left, stored; the dialog stays open only if asked and some remain. */
   changerConflits(conflits: readonly Conflit[], dialogue: boolean): void;
   oublierSession(message: string): void;
@@ -123,12 +124,15 @@ export function lireStockage(stockage: Storage, cle: string): string | null {
   }
 }
 
-export function ecrireStockage(stockage: Storage, cle: string, valeur: string | null): void {
+/** False when the browser refused the write (storage full, or denied). */
+export function ecrireStockage(stockage: Storage, cle: string, valeur: string | null): boolean {
   try {
     if (valeur === null) stockage.removeItem(cle);
     else stockage.setItem(cle, valeur);
+    return true;
   } catch {
-    // Storage failures are dropped: the state in memory stays right while the page is open.
+    // The state in memory stays right while the page is open; callers that must not lose anything check.
+    return false;
   }
 }
 

@@ -125,13 +125,22 @@ export class SessionCollaborateur {
     if (nouveaux.length > 0) this.changerConflits([...this.etat.conflits, ...nouveaux], true);
   }
 
-  private changerRefus(refusees: readonly ChangementRefuse[]): void {
-    ecrireRefus(this.d.local, refusees);
+  private changerRefus(refusees: readonly ChangementRefuse[]): boolean {
+    const garde = ecrireRefus(this.d.local, refusees);
     this.changer({ refusees });
+    return garde;
   }
 
-  private ajouterRefus(nouveaux: readonly ChangementRefuse[]): void {
-    if (nouveaux.length > 0) this.changerRefus([...this.etat.refusees, ...nouveaux]);
+  /** Laid over what storage holds now: another tab of the same browser may have stored refusals meanwhile. */
+  private ajouterRefus(nouveaux: readonly ChangementRefuse[]): boolean {
+    if (nouveaux.length === 0) return true;
+    const connus = new Set(nouveaux.map((r) => r.operation.op_uuid));
+    const autres = [...lireRefus(this.d.local), ...this.etat.refusees].filter((r) => {
+      if (connus.has(r.operation.op_uuid)) return false;
+      connus.add(r.operation.op_uuid);
+      return true;
+    });
+    return this.changerRefus([...autres, ...nouveaux]);
   }
 
   private refuserJeton(message: string): void {
@@ -229,7 +238,15 @@ export class SessionCollaborateur {
   effacerMessageSynchro = (): void => this.changer({ messageSynchro: '' });
 
   /** The refused changes were seen: their content is let go. */
-  fermerRefus = (): void => this.changerRefus([]);
+  /** Closes the refusals this page shows; those another tab stored since stay for it. */
+  fermerRefus = (): void => {
+    const vus = new Set(this.etat.refusees.map((r) => r.operation.op_uuid));
+    ecrireRefus(
+      this.d.local,
+      lireRefus(this.d.local).filter((r) => !vus.has(r.operation.op_uuid)),
+    );
+    this.changer({ refusees: [] });
+  };
 
   resoudreConflit = (conflit: Conflit, choix: 'local' | 'distant'): Promise<void> =>
     trancherConflit(this.acces, conflit, choix);
