@@ -24,16 +24,20 @@ Result<std::string> demarrer_serveur_wifi(WifiRuntime& runtime, assets::AssetTab
     Json const snapshot = nesting_within_limit(snapshot_json)
                               ? Json::parse(snapshot_json, nullptr, false)
                               : Json(Json::value_t::discarded);
+    // Already serving (the page's status lagging the host): memory is newer than the file, which is
+    // not read again, so a file gone unreadable since cannot stop the saves of a running server.
+    bool const serving = runtime.running().load();
     if (!snapshot.is_discarded()) {
         Status loaded = runtime.with_api_context([&](ApiContext& context) {
             apply_snapshot(context.state, snapshot);
-            return load_state(context.state, context.data_folder, context.now_ms);
+            return serving ? success()
+                           : load_state(context.state, context.data_folder, context.now_ms);
         });
         // Started without what the file holds, the server would overwrite it at its next save.
         if (!loaded)
             return loaded.failure();
     }
-    if (!runtime.running().load()) {
+    if (!serving) {
         Status started = runtime.server().start(&assets, port == 0 ? limits::default_port : port);
         if (!started)
             return started.failure();

@@ -530,6 +530,32 @@ TEST(DurableAcknowledgement, AStateFileThatCannotBeReadStopsTheStartAndIsNeverRe
     }
 }
 
+// The page may ask to start sharing again while it is running (its status lagging the host): memory
+// is newer than the file, which is not read again, so a file gone unreadable since cannot turn a
+// running server into one that refuses every save.
+TEST(DurableAcknowledgement, StartingARunningServerAgainDoesNotReadTheFileAgain) {
+    testing::TemporaryFolder data;
+    RuntimeOptions options;
+    options.data_folder = data.path().string();
+    options.clock = [] { return std::uint64_t{5'000}; };
+    WifiRuntime runtime{std::move(options)};
+    std::string const snapshot = compact(testing::sample_snapshot(5'000));
+    ASSERT_TRUE(demarrer_serveur_wifi(runtime, LoopbackServer::page(), 0, snapshot).ok());
+    ASSERT_TRUE(runtime.with_api_context([](ApiContext& context) { return context.save().ok(); }));
+    std::filesystem::path const path = state_folder(data) / "wifi_state.json";
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path / "x");
+
+    auto const again = demarrer_serveur_wifi(runtime, LoopbackServer::page(), 0, snapshot);
+    EXPECT_TRUE(again.ok()) << (again.ok() ? "" : again.error());
+    EXPECT_TRUE(runtime.running().load());
+    runtime.with_api_context([](ApiContext& context) {
+        EXPECT_EQ(context.state.state_file_unread, "");
+        return 0;
+    });
+    arreter_serveur_wifi(runtime);
+}
+
 TEST(Sessions, ALoginAppendsWithoutRewritingTheQueueAndExpiredSessionsArePruned) {
     testing::TemporaryFolder data;
     LoopbackServer server{data.path().string()};
