@@ -9,8 +9,6 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace dorven::platform {
@@ -149,21 +147,6 @@ void remove_leftover_temporaries(std::string const& path) {
     }
 }
 
-std::optional<std::string> read_whole_file(std::string const& path) {
-    // A folder opens like a file on Linux and reads as empty; it is not a file to serve or load.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    std::ifstream file{path, std::ios::binary};
-    if (!file)
-        return std::nullopt;
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad())
-        return std::nullopt;
-    return std::move(content).str();
-}
-
 Result<std::optional<std::string>> read_file_if_present(std::string const& path) {
     // Without O_NONBLOCK a named pipe in place of the file would block the open.
     int const descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -195,6 +178,13 @@ Result<std::optional<std::string>> read_file_if_present(std::string const& path)
     if (!cause.empty())
         return Failure{cause};
     return std::optional<std::string>{std::move(content)};
+}
+
+std::optional<std::string> read_whole_file(std::string const& path) {
+    auto content = read_file_if_present(path);
+    if (!content)
+        return std::nullopt;
+    return std::move(content).value();
 }
 
 } // namespace dorven::platform
