@@ -7,6 +7,8 @@
 // primary level of a text is the sequence of its characters' primary weights, so a text of such characters
 // can be keyed by the ranks of those weights. The ranks are read from this engine's own collator, not written
 // down, so the keys follow whatever version of the collation tables the engine carries.
+import { jusquAuBout } from './etapes';
+
 const collation = new Intl.Collator('fr');
 
 // Printable ASCII, the Latin-1 letters and the usual French typographic marks and signs. Left out on purpose:
@@ -217,8 +219,5 @@ export function* etapesRangsCollation(textes: readonly string[]): Generator<void
  * first. Ranks compare like `Intl.Collator('fr').compare` on every pair of the given texts.
  */
 export function rangsCollation(textes: readonly string[]): Uint32Array {
-  const etapes = etapesRangsCollation(textes);
-  let etape = etapes.next();
-  while (!etape.done) etape = etapes.next();
-  return etape.value;
+  return jusquAuBout(etapesRangsCollation(textes));
 }

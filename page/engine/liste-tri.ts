@@ -3,6 +3,7 @@
 import type { DefinitionModule, SensTri } from '../definition';
 import { estAffichageMontant } from '../definition';
 import { etapesRangsCollation } from './collation-francaise';
+import { jusquAuBout } from './etapes';
 import { ordreParRangs, rangsCodes, rangsNombres } from './ordre-rangs';
 import type { Enregistrement } from './types';
 
@@ -79,17 +80,6 @@ export function* preparerRangs(
   return rangs;
 }
 
-function rangsColonne(
-  module: DefinitionModule,
-  enregistrements: readonly Enregistrement[],
-  cle: string,
-): Uint32Array {
-  const etapes = preparerRangs(module, enregistrements, cle);
-  let etape = etapes.next();
-  while (!etape.done) etape = etapes.next();
-  return etape.value;
-}
-
 /** The records sorted on one column; the input is left untouched. */
 export function trierEnregistrements(
   module: DefinitionModule,
@@ -97,7 +87,7 @@ export function trierEnregistrements(
   tri: EtatTri,
 ): Enregistrement[] {
   if (tri.triColonne === '') return enregistrements.slice();
-  const rangs = rangsColonne(module, enregistrements, tri.triColonne);
+  const rangs = jusquAuBout(preparerRangs(module, enregistrements, tri.triColonne));
   return ordreParRangs(rangs, tri.triSens).map((i) => enregistrements[i] as Enregistrement);
 }
 

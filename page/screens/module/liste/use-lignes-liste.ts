@@ -12,20 +12,26 @@ import { enregistrerEtatVue, etatVueModule, type EtatVueModule } from './etat-vu
 const DUREE_TRANCHE_MS = 8;
 
 /**
+ * Runs `avancer` one slice per task, each slice as long as `continuer` allows, until it answers that the work
+ * is done. Returns the cancellation, for an effect's clean-up.
+ */
+function parTranches(avancer: (continuer: () => boolean) => boolean): () => void {
+  let tache = 0;
+  const tranche = () => {
+    const fin = performance.now() + DUREE_TRANCHE_MS;
+    if (!avancer(() => performance.now() < fin)) tache = window.setTimeout(tranche, 0);
+  };
+  tache = window.setTimeout(tranche, 0);
+  return () => window.clearTimeout(tache);
+}
+
+/**
  * The search index of the loaded list. It is prepared in short slices right after the list is shown, so a
  * large module can be entered and typed into at once; a search typed earlier indexes what is left.
  */
 function useIndexRecherche(enregistrements: readonly Enregistrement[]): IndexRecherche {
   const index = useMemo(() => new IndexRecherche(enregistrements), [enregistrements]);
-  useEffect(() => {
-    let tache = 0;
-    const tranche = () => {
-      const fin = performance.now() + DUREE_TRANCHE_MS;
-      if (!index.preparerTranche(() => performance.now() < fin)) tache = window.setTimeout(tranche, 0);
-    };
-    tache = window.setTimeout(tranche, 0);
-    return () => window.clearTimeout(tache);
-  }, [index]);
+  useEffect(() => parTranches((continuer) => index.preparerTranche(continuer)), [index]);
   return index;
 }
 
@@ -40,21 +46,17 @@ function useRangsPrepares(config: DefinitionModule, enregistrements: readonly En
     const colonnes = config.colonnes.filter((cle) => genreTri(config, cle) === 'texte');
     let suivante = 0;
     let etapes: Generator<void, unknown> | null = null;
-    let tache = 0;
-    const tranche = () => {
-      const fin = performance.now() + DUREE_TRANCHE_MS;
-      while (performance.now() < fin) {
+    return parTranches((continuer) => {
+      do {
         if (etapes === null) {
-          if (suivante >= colonnes.length) return;
+          if (suivante >= colonnes.length) return true;
           etapes = preparerRangs(config, enregistrements, colonnes[suivante] as string);
           suivante += 1;
         }
         if (etapes.next().done === true) etapes = null;
-      }
-      tache = window.setTimeout(tranche, 0);
-    };
-    tache = window.setTimeout(tranche, 0);
-    return () => window.clearTimeout(tache);
+      } while (continuer());
+      return false;
+    });
   }, [config, enregistrements]);
 }
 
