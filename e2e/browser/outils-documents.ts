@@ -2,6 +2,7 @@
 import { execFileSync } from 'node:child_process';
 import { expect, type Download, type Page } from '@playwright/test';
 import { ecrireLigne } from './outils-securite';
+import { matiereProgramme } from '../commun/fiche-programme';
 
 const MATIERES = ['Mathématiques', 'Physique-Chimie', 'SVT', 'Philosophie'];
 
@@ -57,8 +58,9 @@ export async function ouvrirApercuListe(page: Page, moduleId: string): Promise<v
 
 /** Writes n programme records in one transaction, past the page's engine, and announces them. */
 export async function ecrireMatieresEnBloc(page: Page, n: number): Promise<void> {
+  const lignes = Array.from({ length: n }, (_, i) => matiereProgramme(i));
   await page.evaluate(
-    (n) =>
+    (lignes) =>
       new Promise<void>((resoudre, rejeter) => {
         const nomBase = 'dorven_com_dorven_preparation_bac';
         const table = 'matieres_programme';
@@ -68,30 +70,7 @@ export async function ecrireMatieresEnBloc(page: Page, n: number): Promise<void>
           const db = ouverture.result;
           const transaction = db.transaction(table, 'readwrite');
           const magasin = transaction.objectStore(table);
-          for (let i = 0; i < n; i += 1) {
-            const horodatage = new Date(Date.UTC(2026, 0, 1) + i * 60_000).toISOString();
-            magasin.put({
-              id: `bloc-${i}`,
-              op_uuid: `op-bloc-${i}`,
-              version_enregistrement: 1,
-              cree_le: horodatage,
-              modifie_le: horodatage,
-              est_exemple: false,
-              est_formation: false,
-              code_matiere: `MAT-2026-${String(i).padStart(5, '0')}`,
-              matiere_serie: 'Mathématiques',
-              serie_bac: 'Terminale D (Sciences Nat.)',
-              coefficient: 1 + (i % 7),
-              chapitre_cle: `Chapitre ${i % 97} et exercices types`,
-              date_cible: `${String((i % 28) + 1).padStart(2, '0')}/05/2027`,
-              nb_chapitres: 6,
-              montant_attendu: 1000,
-              montant_verse: 500,
-              reste_a_payer: 500,
-              statut: 'En révision',
-              observations: '',
-            });
-          }
+          for (const ligne of lignes) magasin.put(ligne);
           transaction.onerror = () => rejeter(transaction.error);
           transaction.oncomplete = () => {
             db.close();
@@ -102,6 +81,6 @@ export async function ecrireMatieresEnBloc(page: Page, n: number): Promise<void>
           };
         };
       }),
-    n,
+    lignes,
   );
 }

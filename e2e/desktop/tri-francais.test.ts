@@ -2,7 +2,8 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { attendrePresent, cliquerDans } from './actions-page';
 import { ApplicationBureau } from './application-bureau';
 import { creerProprietaire } from './proprietaire';
-import { ECRIRE_LIGNES, matiereProgramme } from './scripts-page';
+import { matiereProgramme } from '../commun/fiche-programme';
+import { ECRIRE_LIGNES } from './scripts-page';
 import { attendre, type SessionWebDriver } from './webdriver';
 
 // The list's French text order in the real window, whose collator is WebKitGTK's with the system's ICU: the
