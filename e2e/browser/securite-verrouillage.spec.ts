@@ -163,3 +163,20 @@ test("ce que l'on tape pendant la lecture des comptes n'est pas remplacé par le
   await page.getByTestId('bouton-deverrouiller').click();
   await expect(page.getByRole('alert')).toHaveText('Ce compte a été révoqué par le Propriétaire.');
 });
+
+test("le champ du compte où l'on se trouve quand les comptes arrivent n'est pas rempli sous le curseur", async ({
+  page,
+}) => {
+  await entrerDansApplication(page);
+  await ajouterCompte(page, ANCIEN_REVOQUE);
+  const libererComptes = await tenirTable(page, 'comptes');
+  await verrouiller(page);
+  const identifiant = page.getByTestId('login-identifiant');
+  // In the field, about to type, when the accounts are read.
+  await identifiant.focus();
+  await libererComptes();
+  await expect(page.getByTestId('bouton-deverrouiller')).toBeEnabled();
+  await expect(identifiant).toHaveValue('');
+  await page.keyboard.type('ancien');
+  await expect(identifiant).toHaveValue('ancien');
+});

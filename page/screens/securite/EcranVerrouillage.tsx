@@ -1,4 +1,4 @@
-import { useEffect, useState, type FormEvent } from 'react';
+import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { APPLICATION } from '../../definition';
 import { comptesActifs, type Compte } from '../../security/comptes';
 import { lireDernierCompte, noterDernierCompte } from './dernier-compte';
@@ -34,6 +34,7 @@ export function EcranVerrouillage({ raison, comptesLus = null, onDeverrouille }:
   const [pin, setPin] = useState('');
   const [erreur, setErreur] = useState('');
   const [verification, setVerification] = useState(false);
+  const champIdentifiant = useRef<HTMLInputElement>(null);
 
   useEffect(() => {
     if (comptesLus) return;
@@ -42,8 +43,13 @@ export function EcranVerrouillage({ raison, comptesLus = null, onDeverrouille }:
       (lus) => {
         if (!actif) return;
         setComptes(lus);
-        // What the user began to type while the accounts were being read is theirs: it is kept.
-        setIdentifiant((saisi) => saisi || identifiantPreselectionne(lus, lireDernierCompte()));
+        // What the user began to type while the accounts were being read is theirs: it is kept, and a field
+        // they are in is left alone (an account filled in under the caret would run into what they type).
+        const enSaisie =
+          document.activeElement !== null && document.activeElement === champIdentifiant.current;
+        setIdentifiant((saisi) =>
+          saisi || enSaisie ? saisi : identifiantPreselectionne(lus, lireDernierCompte()),
+        );
       },
       (echec: unknown) => {
         if (!actif) return;
@@ -116,6 +122,7 @@ export function EcranVerrouillage({ raison, comptesLus = null, onDeverrouille }:
           ) : (
             <input
               id="login-identifiant"
+              ref={champIdentifiant}
               className="dorven-input"
               data-testid="login-identifiant"
               autoComplete="username"
