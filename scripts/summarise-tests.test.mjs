@@ -118,6 +118,63 @@ describe('the closing line counts a suite that did not really run as failed', ()
     expect(summarisePlaywright(report, 'browser', status)).toMatchObject({ passed, failed });
   });
 
+  it('names each failed test with the first line of its error', () => {
+    const playwright = {
+      stats: { expected: 1, unexpected: 1 },
+      errors: [],
+      suites: [
+        {
+          file: 'liste.spec.ts',
+          specs: [],
+          suites: [
+            {
+              specs: [
+                {
+                  title: 'trie',
+                  file: 'liste.spec.ts',
+                  line: 12,
+                  tests: [{ status: 'expected', results: [] }],
+                },
+                {
+                  title: 'filtre',
+                  file: 'liste.spec.ts',
+                  line: 40,
+                  tests: [
+                    {
+                      status: 'unexpected',
+                      results: [{ error: { message: '\u001b[31mError:\u001b[39m attendu 3\n  reçu 2' } }],
+                    },
+                  ],
+                },
+              ],
+            },
+          ],
+        },
+      ],
+    };
+    expect(summarisePlaywright(playwright, 'browser', 1).failures).toEqual([
+      'liste.spec.ts:40 › filtre: Error: attendu 3',
+    ]);
+    const vitest = {
+      success: false,
+      testResults: [
+        {
+          name: '/check/work/main/e2e/desktop/fenetre.test.ts',
+          status: 'failed',
+          assertionResults: [
+            { status: 'failed', fullName: 'fenêtre s’ouvre', failureMessages: ['\nTimeout'] },
+          ],
+        },
+      ],
+    };
+    expect(summariseVitest(vitest, 'desktop', 1).failures).toEqual([
+      'e2e/desktop/fenetre.test.ts › fenêtre s’ouvre: Timeout',
+    ]);
+    const xml =
+      '<testcase name="Lan.Route" status="fail"><failure message="attendu &quot;200&quot;"/></testcase>';
+    expect(summariseJunit(xml, 'host', 8).failures).toEqual(['Lan.Route: attendu "200"']);
+  });
+
   it('counts a suite without a report, and a failed check, as failures', () => {
     const folder = mkdtempSync(join(tmpdir(), 'dorven-rapports-'));
     try {
