@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type FormEvent } from 'react';
+import { useEffect, useState, type FormEvent } from 'react';
 import { APPLICATION } from '../../definition';
 import { comptesActifs, type Compte } from '../../security/comptes';
 import { lireDernierCompte, noterDernierCompte } from './dernier-compte';
@@ -28,13 +28,16 @@ interface Props {
 export function EcranVerrouillage({ raison, comptesLus = null, onDeverrouille }: Props) {
   // Read on every lock, so accounts created or revoked meanwhile are offered as they are now.
   const [comptes, setComptes] = useState<readonly Compte[] | null>(comptesLus);
-  const [identifiant, setIdentifiant] = useState(() =>
+  const [propose, setPropose] = useState(() =>
     comptesLus ? identifiantPreselectionne(comptesLus, lireDernierCompte()) : '',
   );
+  // The account field is the user's from the moment they go into it: what it shows then is what they start
+  // from, and an account proposed later (the accounts are still being read) never lands under their caret.
+  const [saisi, setSaisi] = useState<string | null>(null);
+  const identifiant = saisi ?? propose;
   const [pin, setPin] = useState('');
   const [erreur, setErreur] = useState('');
   const [verification, setVerification] = useState(false);
-  const champIdentifiant = useRef<HTMLInputElement>(null);
 
   useEffect(() => {
     if (comptesLus) return;
@@ -43,13 +46,7 @@ export function EcranVerrouillage({ raison, comptesLus = null, onDeverrouille }:
       (lus) => {
         if (!actif) return;
         setComptes(lus);
-        // What the user began to type while the accounts were being read is theirs: it is kept, and a field
-        // they are in is left alone (an account filled in under the caret would run into what they type).
-        const enSaisie =
-          document.activeElement !== null && document.activeElement === champIdentifiant.current;
-        setIdentifiant((saisi) =>
-          saisi || enSaisie ? saisi : identifiantPreselectionne(lus, lireDernierCompte()),
-        );
+        setPropose(identifiantPreselectionne(lus, lireDernierCompte()));
       },
       (echec: unknown) => {
         if (!actif) return;
@@ -109,7 +106,7 @@ export function EcranVerrouillage({ raison, comptesLus = null, onDeverrouille }:
               data-testid="login-identifiant"
               value={identifiant}
               onChange={(e) => {
-                setIdentifiant(e.target.value);
+                setSaisi(e.target.value);
                 setErreur('');
               }}
             >
@@ -122,14 +119,18 @@ export function EcranVerrouillage({ raison, comptesLus = null, onDeverrouille }:
           ) : (
             <input
               id="login-identifiant"
-              ref={champIdentifiant}
               className="dorven-input"
               data-testid="login-identifiant"
               autoComplete="username"
               autoCapitalize="none"
               value={identifiant}
+              onFocus={(e) => {
+                // What the field shows on screen, not a proposal that may be on its way to it.
+                const affiche = e.currentTarget.value;
+                setSaisi((deja) => deja ?? affiche);
+              }}
               onChange={(e) => {
-                setIdentifiant(e.target.value);
+                setSaisi(e.target.value);
                 setErreur('');
               }}
             />
