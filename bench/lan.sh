@@ -11,22 +11,25 @@
 # All of wrk's clients come from 127.0.0.1, and the server keeps at most 32 connections from one
 # address (lan/limits.hpp): beyond that share, wrk's surplus clients are closed at once and
 # reconnect in a loop, which nginx never does. GET /api/wifi/info with connections kept is
-# therefore also measured with as many clients as one address may hold, and the count of
-# connections the server closed unanswered is printed.
+# therefore also measured with as many clients as one address may hold, and with the same clients
+# spread over several loopback addresses (bench/lan/sources-bouclage.c, loaded into wrk), as
+# several devices would load it; the count of connections the server closed unanswered is printed.
 #
 # LAN_BENCH_SECONDS (default 10), LAN_BENCH_CONNECTIONS (default 64), LAN_BENCH_RECORDS (10000),
-# LAN_BENCH_SHARE (default 32, the connections one address may hold).
+# LAN_BENCH_SHARE (default 32, the connections one address may hold), LAN_BENCH_ADDRESSES (default
+# 4, the loopback addresses the spread clients come from).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${LAN_BENCH_SECONDS:-10}
 connections=${LAN_BENCH_CONNECTIONS:-64}
 share=${LAN_BENCH_SHARE:-32}
+addresses=${LAN_BENCH_ADDRESSES:-4}
 records=${LAN_BENCH_RECORDS:-10000}
 harness=${LAN_BENCH_HARNESS:-build/dorven-lan-harness}
 fixture=bench/lan-fixture.mjs
 
-for tool in wrk nginx curl node; do
+for tool in wrk nginx curl node gcc; do
   command -v "$tool" >/dev/null || { echo "banc LAN : $tool absent (make bench l'installe)" >&2; exit 1; }
 done
 [ -x "$harness" ] || { echo "banc LAN : $harness absent, lancez d'abord make build" >&2; exit 1; }
@@ -49,12 +52,23 @@ free_port() {
   node -e 'const s = require("net").createServer().listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); });'
 }
 
-# One wrk run with $clients (default $connections) clients; prints "requests/s p50 p90 p99
-# non-2xx" and keeps wrk's report in $work/wrk.txt.
+sources=build/bench/sources-bouclage.so
+mkdir -p build/bench
+if [ ! -f "$sources" ] || [ bench/lan/sources-bouclage.c -nt "$sources" ]; then
+  gcc -O2 -shared -fPIC -o "$sources" bench/lan/sources-bouclage.c -ldl
+fi
+
+# One wrk run with $clients (default $connections) clients from $from addresses (default one,
+# 127.0.0.1); prints "requests/s p50 p90 p99 non-2xx" and keeps wrk's report in $work/wrk.txt.
 measure() { # url, extra wrk arguments...
   local url=$1
   shift
-  wrk -t 2 -c "${clients:-$connections}" -d "${seconds}s" --latency "$@" "$url" >"$work/wrk.txt"
+  if [ "${from:-1}" -gt 1 ]; then
+    LD_PRELOAD="$PWD/$sources" BANC_ADRESSES="$from" \
+      wrk -t 2 -c "${clients:-$connections}" -d "${seconds}s" --latency "$@" "$url" >"$work/wrk.txt"
+  else
+    wrk -t 2 -c "${clients:-$connections}" -d "${seconds}s" --latency "$@" "$url" >"$work/wrk.txt"
+  fi
   awk '
     /Requests\/sec:/ { rps = $2 }
     /^ +50%/ { p50 = $2 } /^ +90%/ { p90 = $2 } /^ +99%/ { p99 = $2 }
@@ -84,6 +98,8 @@ lan_info=$(measure "$base/api/wifi/info")
 # Keep-alive connections the server closed before any answer (beyond the share of one address).
 lan_info_refused=$(awk '/Socket errors/ { gsub(",", ""); print $6 }' "$work/wrk.txt")
 lan_info_share=$(clients=$share measure "$base/api/wifi/info")
+lan_info_spread=$(from=$addresses measure "$base/api/wifi/info")
+lan_info_spread_refused=$(awk '/Socket errors/ { gsub(",", ""); print $6 }' "$work/wrk.txt")
 lan_info_close=$(measure "$base/api/wifi/info" -H "Connection: close")
 lan_snapshot=$(measure "$base/api/wifi/snapshot" -H "Authorization: Bearer $token")
 
@@ -121,6 +137,7 @@ for _ in $(seq 50); do
 done
 nginx_info=$(measure "http://127.0.0.1:$nginx_port/api/wifi/info")
 nginx_info_share=$(clients=$share measure "http://127.0.0.1:$nginx_port/api/wifi/info")
+nginx_info_spread=$(from=$addresses measure "http://127.0.0.1:$nginx_port/api/wifi/info")
 nginx_info_close=$(measure "http://127.0.0.1:$nginx_port/api/wifi/info" -H "Connection: close")
 nginx_snapshot=$(measure "http://127.0.0.1:$nginx_port/api/wifi/snapshot")
 
@@ -137,6 +154,8 @@ printf '%-34s %12s %10s %10s %10s %8s\n' "mesure" "requêtes/s" "p50" "p90" "p99
 report "info (connexion gardée)" "$lan_info" "$nginx_info"
 printf '%-34s %12s\n' "  connexions coupées (serveur LAN)" "${lan_info_refused:-0}"
 report "info (gardée, $share clients)" "$lan_info_share" "$nginx_info_share"
+report "info (gardée, $addresses adresses)" "$lan_info_spread" "$nginx_info_spread"
+printf '%-34s %12s\n' "  connexions coupées (serveur LAN)" "${lan_info_spread_refused:-0}"
 report "info (Connection: close)" "$lan_info_close" "$nginx_info_close"
 report "snapshot ($((snapshot_bytes / 1024)) Kio)" "$lan_snapshot" "$nginx_snapshot"
 
@@ -156,13 +175,18 @@ stop_clients() {
 }
 rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$HARNESS_PID/status"; }
 
+# The slow clients come from 127.0.0.1: measured from the same address (its share is theirs), then from
+# other addresses, as the other devices of the network would be served beside one hostile device.
 start_clients slow "$port" 1000
 lan_info_slow=$(measure "$base/api/wifi/info")
+lan_info_slow_spread=$(from=$addresses measure "$base/api/wifi/info")
 stop_clients
 start_clients slow "$nginx_port" 1000
 nginx_info_slow=$(measure "http://127.0.0.1:$nginx_port/api/wifi/info")
+nginx_info_slow_spread=$(from=$addresses measure "http://127.0.0.1:$nginx_port/api/wifi/info")
 stop_clients
 report "info, 1000 clients lents" "$lan_info_slow" "$nginx_info_slow"
+report "  depuis $addresses autres adresses" "$lan_info_slow_spread" "$nginx_info_slow_spread"
 
 # Changes from 8 clients at once, each one journaled on disk before it is acknowledged.
 read -r empty_rate empty_failed < <(node bench/lan-clients.mjs mutate "$port" "$token" 500 8)
