@@ -170,18 +170,22 @@ function processusDe(programme, personnel) {
   return undefined;
 }
 
-function pssMo(pid) {
-  let total = 0;
+// PSS by process: the program itself under "interface", its children under their names (web, network).
+function pssParProcessus(pid) {
+  const parts = {};
   for (const p of [pid, ...descendants(pid)]) {
     try {
       const ligne = readFileSync(`/proc/${p}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
-      total += ligne ? Number(ligne[1]) : 0;
+      const nom = p === pid ? 'interface' : readFileSync(`/proc/${p}/comm`, 'utf8').trim();
+      parts[nom] = (parts[nom] ?? 0) + (ligne ? Number(ligne[1]) : 0) / 1024;
     } catch {
       // Gone meanwhile.
     }
   }
-  return total / 1024;
+  return parts;
 }
+
+const pssMo = (pid) => Object.values(pssParProcessus(pid)).reduce((a, b) => a + b, 0);
 
 function mediane(valeurs) {
   const triees = [...valeurs].sort((a, b) => a - b);
@@ -241,7 +245,8 @@ async function lancer(ecran, affichage, programme, modele, reference) {
     }
     if (ms === null) throw new Error(`${programme} : écran final jamais atteint (${ecart} pixels diffèrent)`);
     await attendre(1000);
-    return { ms, memoireMo: pssMo(enfant.pid) };
+    const parts = pssParProcessus(enfant.pid);
+    return { ms, memoireMo: Object.values(parts).reduce((a, b) => a + b, 0), parts };
   } finally {
     await arreter(enfant);
     rmSync(personnel, { recursive: true, force: true });
@@ -398,6 +403,16 @@ try {
     rmSync(personnelModule, { recursive: true, force: true });
   }
   const memoireModule = mediane(memoiresModule);
+  // Where the difference lies: the median of each process's share, bare window beside the lock screen.
+  const noms = [
+    ...new Set([reference, verrouillage].flatMap((s) => s.mesures.flatMap((m) => Object.keys(m.parts)))),
+  ];
+  for (const nom of noms) {
+    const part = (s) => mediane(s.mesures.map((m) => m.parts[nom] ?? 0));
+    console.log(
+      `  PSS ${nom} : fenêtre nue ${part(reference).toFixed(0)} Mo, écran de verrouillage ${part(verrouillage).toFixed(0)} Mo`,
+    );
+  }
   const nueMo = memoire(reference);
   console.log(`mémoire (PSS, trois processus) de la fenêtre nue : ${nueMo.toFixed(0)} Mo`);
   console.log(
