@@ -162,13 +162,14 @@ function readSuite(folder, file, name, summarise, parse) {
 
 export function summariseChecks(folder) {
   let passed = 0;
-  let failed = 0;
+  const failedNames = [];
   for (const file of readdirSync(folder).filter((f) => f.endsWith('.result'))) {
     if (readFileSync(join(folder, file), 'utf8').trim() === 'pass') passed++;
-    else failed++;
+    else failedNames.push(file.replace(/^check-/, '').replace(/\.result$/, ''));
   }
   // The checks always run; finding none means the runner itself broke.
-  return { passed, failed: passed + failed === 0 ? 1 : failed };
+  const failed = passed + failedNames.length === 0 ? 1 : failedNames.length;
+  return { passed, failed, failedNames };
 }
 
 export function summarise(folder) {
@@ -199,6 +200,8 @@ function main() {
   // Checks (formatting, lint, types) are not tests: they have their own line, and a failed check is
   // added to the failures of the closing line so that it cannot read green.
   console.log(`checks: ${checks.passed} passed, ${checks.failed} failed`);
+  for (const name of checks.failedNames)
+    console.log(`  failed: ${name} (its log: .reports/check-${name}.log)`);
   failed += checks.failed;
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed === 0 ? 0 : 1);

@@ -183,7 +183,7 @@ describe('the closing line counts a suite that did not really run as failed', ()
       writeFileSync(join(folder, 'ctest.xml'), '<testcase name="A.Runs" status="run"/>');
       writeFileSync(join(folder, 'host.status'), '0\n');
       const { checks, suites } = summarise(folder);
-      expect(checks).toEqual({ passed: 1, failed: 1 });
+      expect(checks).toEqual({ passed: 1, failed: 1, failedNames: ['eslint'] });
       expect(suites.map((s) => [s.name, s.passed, s.failed])).toEqual([
         ['host', 1, 0],
         ['host (sanitizers)', 0, 1],
