@@ -180,3 +180,33 @@ test("le champ du compte où l'on se trouve quand les comptes arrivent n'est pas
   await page.keyboard.type('ancien');
   await expect(identifiant).toHaveValue('ancien');
 });
+
+test('la liste des comptes qui remplace le champ tient un de ses comptes, celui que l’on avait tapé sinon le compte proposé', async ({
+  page,
+}) => {
+  await entrerDansApplication(page);
+  await ajouterCompte(page, {
+    identifiant: 'Binta',
+    nomComplet: 'Binta Diallo',
+    role: 'lecteur',
+    pin: '654321',
+  });
+  const cas = [
+    { tape: null, attendu: 'Awa', pin: '123456' },
+    { tape: 'BINTA', attendu: 'binta', pin: '654321' },
+  ];
+  for (const { tape, attendu, pin } of cas) {
+    const libererComptes = await tenirTable(page, 'comptes');
+    await verrouiller(page);
+    const champ = page.getByTestId('login-identifiant');
+    // In the field before the accounts are read: a list of two accounts takes its place.
+    if (tape === null) await champ.focus();
+    else await champ.fill(tape);
+    await libererComptes();
+    await expect(champ).toHaveJSProperty('tagName', 'SELECT');
+    await expect(champ).toHaveValue(attendu);
+    await page.getByTestId('login-pin').fill(pin);
+    await page.getByTestId('bouton-deverrouiller').click();
+    await expect(page.getByTestId('bouton-verrouiller')).toBeVisible();
+  }
+});

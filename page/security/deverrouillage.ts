@@ -33,6 +33,21 @@ export function identifiantPreselectionne(
   return (choisi ?? comptes[0])?.identifiant ?? '';
 }
 
+/**
+ * The account a list of accounts holds once the accounts are read: the one the user chose, or typed into the
+ * field before the list replaced it (ignoring case and surrounding spaces), else the proposed one. A list can
+ * show no other value: an identifier it does not hold would be what is sent while another is on screen.
+ */
+export function identifiantDansListe(
+  comptes: readonly Compte[],
+  saisi: string | null,
+  propose: string,
+): string {
+  const cle = (saisi ?? '').trim().toLowerCase();
+  if (cle === '') return propose;
+  return comptesActifs(comptes).find((c) => c.identifiant.toLowerCase() === cle)?.identifiant ?? propose;
+}
+
 export function texteEtatPin(chiffres: number, verification: boolean): string {
   if (verification) return 'Vérification sécurisée…';
   if (chiffres === 0) return 'Saisissez vos 6 chiffres';

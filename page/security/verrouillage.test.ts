@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Compte } from './comptes';
 import {
+  identifiantDansListe,
   identifiantEnListe,
   identifiantPreselectionne,
   sousTitreVerrouillage,
@@ -180,6 +181,17 @@ describe('lock screen', () => {
     const tuteur = { ...compte('bob'), role: 'operateur' as const };
     const lecteur = { ...compte('zoe'), role: 'lecteur' as const };
     expect(identifiantPreselectionne([tuteur, revoque, lecteur, awa], dernier)).toBe(attendu);
+  });
+
+  it.each([
+    ['nothing entered', null, 'awa'],
+    ['the field entered, nothing typed', '', 'awa'],
+    ['an account chosen in the list', 'bob', 'bob'],
+    ['an account typed before the list came, in capitals', '  BOB ', 'bob'],
+    ['a revoked account typed', 'revoque', 'awa'],
+    ['an unknown identifier typed', 'inconnu', 'awa'],
+  ])('a list holds one of its accounts: %s', (_cas, saisi, attendu) => {
+    expect(identifiantDansListe([compte('bob'), revoque, awa], saisi, 'awa')).toBe(attendu);
   });
 
   it('uses the default subtitle when there is no reason', () => {

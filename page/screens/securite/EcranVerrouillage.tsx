@@ -4,6 +4,7 @@ import { comptesActifs, type Compte } from '../../security/comptes';
 import { lireDernierCompte, noterDernierCompte } from './dernier-compte';
 import { deverrouillerAvecPin, lireComptes } from '../../security/demarrage';
 import {
+  identifiantDansListe,
   identifiantEnListe,
   identifiantPreselectionne,
   libelleCompte,
@@ -34,7 +35,8 @@ export function EcranVerrouillage({ raison, comptesLus = null, onDeverrouille }:
   // The account field is the user's from the moment they go into it: what it shows then is what they start
   // from, and an account proposed later (the accounts are still being read) never lands under their caret.
   const [saisi, setSaisi] = useState<string | null>(null);
-  const identifiant = saisi ?? propose;
+  const enListe = comptes !== null && identifiantEnListe(comptes);
+  const identifiant = enListe ? identifiantDansListe(comptes, saisi, propose) : (saisi ?? propose);
   const [pin, setPin] = useState('');
   const [erreur, setErreur] = useState('');
   const [verification, setVerification] = useState(false);
@@ -79,7 +81,6 @@ export function EcranVerrouillage({ raison, comptesLus = null, onDeverrouille }:
     setVerification(false);
   }
 
-  const enListe = comptes !== null && identifiantEnListe(comptes);
   return (
     <form
       className="dorven-card dorven-garde-carte dorven-connexion"
