@@ -123,6 +123,22 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
       .toBe('Connecté au Wi-Fi équipe');
   }
 
+  /** What a collaborator's page sees, for a failure to say whether the server could be reached from it. */
+  async function etatCollaborateur(page: Page): Promise<string> {
+    const vu = await page
+      .evaluate(async () => {
+        const statut = document.querySelector('[data-testid="statut-wifi-secondaire"]')?.textContent ?? '?';
+        const file = localStorage.getItem('dorven-wifi-offline-queue') ?? '[]';
+        const info = await fetch('/api/wifi/info', { cache: 'no-store' }).then(
+          (r) => `HTTP ${r.status}`,
+          (e: unknown) => String(e),
+        );
+        return `statut « ${statut} », file stockée ${file.length} caractères, /api/wifi/info : ${info}`;
+      })
+      .catch((e: unknown) => `page illisible : ${String(e)}`);
+    return `page sur le port ${new URL(page.url()).port}, partage sur le port ${port}, ${vu}`;
+  }
+
   const collaborateurs = new Map<string, Promise<Page>>();
 
   /**
@@ -304,9 +320,13 @@ describe("l'équipe en boucle complète : fenêtre du propriétaire et navigateu
       .toBe(0);
 
     await etape('retour du partage', () => basculerPartage('actif'));
-    await etape('file vidée', () =>
-      tuteur.getByTestId('compteur-brouillons-wifi').waitFor({ state: 'detached', timeout: 30_000 }),
-    );
+    await etape('file vidée', async () => {
+      try {
+        await tuteur.getByTestId('compteur-brouillons-wifi').waitFor({ state: 'detached', timeout: 30_000 });
+      } catch (erreur) {
+        throw new Error(`${String(erreur)} — ${await etatCollaborateur(tuteur)}`);
+      }
+    });
     const lignes = await attendre(async () => {
       const table = await lireTable('matieres_programme');
       const noms = table.map((e) => e.matiere_serie);
