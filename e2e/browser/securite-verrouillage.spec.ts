@@ -11,6 +11,9 @@ const ANCIEN_REVOQUE = {
   actif: false,
 };
 
+/** A second active account: the lock screen then offers a list. */
+const BINTA_LECTRICE = { identifiant: 'Binta', nomComplet: 'Binta Diallo', role: 'lecteur', pin: '654321' };
+
 const RAISON_DEMARRAGE = 'Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.';
 
 async function verrouiller(page: Page) {
@@ -98,12 +101,7 @@ test('un collaborateur actif déverrouille avec son propre PIN et ne garde que l
   page,
 }) => {
   await entrerDansApplication(page);
-  await ajouterCompte(page, {
-    identifiant: 'Binta',
-    nomComplet: 'Binta Diallo',
-    role: 'lecteur',
-    pin: '654321',
-  });
+  await ajouterCompte(page, BINTA_LECTRICE);
   await ajouterCompte(page, ANCIEN_REVOQUE);
   // The owner sees the audit, team and settings entries that the reader will not.
   await expect(page.getByTestId('nav-journal')).toBeVisible();
@@ -185,12 +183,7 @@ test('la liste des comptes qui remplace le champ tient un de ses comptes, celui 
   page,
 }) => {
   await entrerDansApplication(page);
-  await ajouterCompte(page, {
-    identifiant: 'Binta',
-    nomComplet: 'Binta Diallo',
-    role: 'lecteur',
-    pin: '654321',
-  });
+  await ajouterCompte(page, BINTA_LECTRICE);
   const cas = [
     { tape: null, attendu: 'Awa', pin: '123456' },
     { tape: 'BINTA', attendu: 'binta', pin: '654321' },
