@@ -8,15 +8,12 @@
 //   node bench/collaborateur-connexion.mjs        (builds the page into dist/ first)
 //
 // BANC_CONNEXION_ESSAIS (default 7): sign-ins of each kind; the medians are compared.
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { chromium } from 'playwright-core';
-import { build, preview, runnerImport } from 'vite';
+import { resolve } from 'node:path';
+import { build, runnerImport } from 'vite';
+import { servirPageCollaborateur } from './page-collaborateur.mjs';
 
 const racine = resolve(import.meta.dirname, '..');
 const essais = Number(process.env.BANC_CONNEXION_ESSAIS ?? 7);
-const sortie = mkdtempSync(join(tmpdir(), 'dorven-banc-connexion-'));
 
 // The delivered page, which the stand-in server serves from dist/.
 await build({ configFile: resolve(racine, 'vite.config.ts'), logLevel: 'warn' });
@@ -25,24 +22,7 @@ const { module: outils } = await runnerImport(resolve(racine, 'e2e/browser/outil
   logLevel: 'warn',
 });
 // The hashes alone, with Web Crypto, from the collaborator benchmark's page on a loopback origin.
-await build({
-  configFile: false,
-  root: resolve(racine, 'bench/collaborateur'),
-  base: './',
-  logLevel: 'warn',
-  build: { outDir: sortie, emptyOutDir: true },
-});
-const serveur = await preview({
-  configFile: false,
-  root: resolve(racine, 'bench/collaborateur'),
-  build: { outDir: sortie },
-  preview: { host: '127.0.0.1', port: 0, strictPort: false, allowedHosts: true },
-  logLevel: 'warn',
-});
-const navigateur = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--host-resolver-rules=MAP lan.test 127.0.0.1'],
-});
+const { navigateur, ouvrir, fermer } = await servirPageCollaborateur();
 
 /** One first-access sign-in in a fresh browser context: click to banner, frames drawn, longest gap. */
 async function connexionPremierAcces() {
@@ -105,13 +85,6 @@ const mediane = (valeurs) => {
 };
 
 try {
-  const local = new URL(serveur.resolvedUrls?.local[0] ?? '');
-  const ouvrir = async (hote) => {
-    const page = await navigateur.newPage();
-    await page.goto(`http://${hote}:${local.port}/`);
-    await page.waitForFunction(() => typeof window.bancCollaborateur === 'object');
-    return page;
-  };
   const boucle = await ouvrir('127.0.0.1');
   const boucleSecurisee = await boucle.evaluate(() => window.isSecureContext);
   // The same four hashes without Web Crypto, outside the page: what the sign-in adds to them.
@@ -149,7 +122,5 @@ try {
     `  écart entre deux images pendant la connexion : médiane ${mediane(connexions.map((c) => c.ecartMax)).toFixed(0)} ms, pire ${Math.max(...connexions.map((c) => c.ecartMax)).toFixed(0)} ms`,
   );
 } finally {
-  await navigateur.close();
-  await new Promise((fin) => serveur.httpServer.close(fin));
-  rmSync(sortie, { recursive: true, force: true });
+  await fermer();
 }

@@ -2,42 +2,11 @@
 // Collaborator benchmark in Chromium: the login hash (PBKDF2, 600,000 rounds) from a plain-HTTP LAN origin,
 // where Web Crypto does not exist, against the same hash with Web Crypto from a loopback origin, in the same
 // browser; and reading a snapshot answer of 10,000 records. Measures only; asserts nothing.
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { chromium } from 'playwright-core';
-import { build, preview } from 'vite';
+import { servirPageCollaborateur } from './page-collaborateur.mjs';
 
-const racine = resolve(import.meta.dirname, '..');
 const nombre = Number(process.env.BANC_COLLABORATEUR_NOMBRE ?? 10000);
-const sortie = mkdtempSync(join(tmpdir(), 'dorven-banc-collaborateur-'));
-
-await build({
-  configFile: false,
-  root: resolve(racine, 'bench/collaborateur'),
-  base: './',
-  logLevel: 'warn',
-  build: { outDir: sortie, emptyOutDir: true },
-});
-const serveur = await preview({
-  configFile: false,
-  root: resolve(racine, 'bench/collaborateur'),
-  build: { outDir: sortie },
-  preview: { host: '127.0.0.1', port: 0, strictPort: false, allowedHosts: true },
-  logLevel: 'warn',
-});
-const navigateur = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--host-resolver-rules=MAP lan.test 127.0.0.1'],
-});
+const { ouvrir, fermer } = await servirPageCollaborateur();
 try {
-  const local = new URL(serveur.resolvedUrls?.local[0] ?? '');
-  const ouvrir = async (hote) => {
-    const page = await navigateur.newPage();
-    await page.goto(`http://${hote}:${local.port}/`);
-    await page.waitForFunction(() => typeof window.bancCollaborateur === 'object');
-    return page;
-  };
   const reseau = await ouvrir('lan.test');
   const boucle = await ouvrir('127.0.0.1');
   console.log(`Client collaborateur (Chromium) :`);
@@ -77,7 +46,5 @@ try {
     `  snapshot de ${nombre} fiches : ${(lu.octets / 1e6).toFixed(1)} Mo, lecture JSON ${lu.lecture.toFixed(0)} ms, file posée ${lu.superposition.toFixed(0)} ms`,
   );
 } finally {
-  await navigateur.close();
-  await new Promise((fin) => serveur.httpServer.close(fin));
-  rmSync(sortie, { recursive: true, force: true });
+  await fermer();
 }
