@@ -63,12 +63,9 @@ fi
 measure() { # url, extra wrk arguments...
   local url=$1
   shift
-  if [ "${from:-1}" -gt 1 ]; then
-    LD_PRELOAD="$PWD/$sources" BANC_ADRESSES="$from" \
-      wrk -t 2 -c "${clients:-$connections}" -d "${seconds}s" --latency "$@" "$url" >"$work/wrk.txt"
-  else
-    wrk -t 2 -c "${clients:-$connections}" -d "${seconds}s" --latency "$@" "$url" >"$work/wrk.txt"
-  fi
+  local spread=()
+  [ "${from:-1}" -gt 1 ] && spread=("LD_PRELOAD=$PWD/$sources" "BANC_ADRESSES=$from")
+  env "${spread[@]}" wrk -t 2 -c "${clients:-$connections}" -d "${seconds}s" --latency "$@" "$url" >"$work/wrk.txt"
   awk '
     /Requests\/sec:/ { rps = $2 }
     /^ +50%/ { p50 = $2 } /^ +90%/ { p90 = $2 } /^ +99%/ { p99 = $2 }
