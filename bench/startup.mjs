@@ -3,7 +3,9 @@
 // screen every few milliseconds until it matches the screen's settled image, taken once beforehand: the time
 // from launch to that match is when the user sees the final first screen, type faces and images included.
 // Runs interleave the delivered executable (owner set-up screen on an empty HOME, lock screen on a HOME holding
-// an account) with a bare WebKitGTK window loading a tiny page, and the ratios of the medians are printed.
+// an account) with a bare WebKitGTK window loading a tiny page, and the ratios of the medians are printed. A
+// fourth launch, the runtime floor, is the same bare window whose two lines React draws once Dexie has read a
+// table: what the page's libraries cost before any of the application's own code.
 // Memory is the PSS of the program and its children (user-interface, web and network processes) from
 // /proc/PID/smaps_rollup, at the lock screen and, through WebDriver on the automation build, after opening a
 // module with the examples; both as ratios to the bare window. Asserts nothing.
@@ -20,10 +22,12 @@ import {
   readdirSync,
   rmSync,
   statSync,
+  writeFileSync,
 } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { build } from 'vite';
 
 const racine = resolve(import.meta.dirname, '..');
 const executable = resolve(racine, process.env.BANC_EXECUTABLE ?? 'build/dorven-preparation-bac');
@@ -69,6 +73,29 @@ function construireFenetreNue() {
     ...drapeaux,
   ]);
   return sortie;
+}
+
+// The floor page, built by Vite like the application's page, with its script inlined so that it loads as
+// the bare window's page does, from one document.
+async function construirePlancher() {
+  const sortie = resolve(racine, 'build/bench/plancher');
+  await build({
+    root: resolve(racine, 'bench/fenetre-nue/plancher'),
+    configFile: false,
+    logLevel: 'warn',
+    build: { outDir: sortie, emptyOutDir: true, modulePreload: false },
+  });
+  const script = readdirSync(join(sortie, 'assets')).find((f) => f.endsWith('.js'));
+  const code = readFileSync(join(sortie, 'assets', script), 'utf8').replaceAll('</script', '<\\/script');
+  const page = join(sortie, 'plancher.html');
+  writeFileSync(
+    page,
+    readFileSync(join(sortie, 'index.html'), 'utf8').replace(
+      /<script type="module"[^>]*><\/script>/,
+      () => `<script type="module">${code}</script>`,
+    ),
+  );
+  return page;
 }
 
 function affichageLibre() {
@@ -214,10 +241,10 @@ function nouveauPersonnel(modele) {
 
 // One launch: the time until the screen matches `reference` (or the settled image itself when there is none
 // yet), and the memory one second after.
-async function lancer(ecran, affichage, programme, modele, reference) {
+async function lancer(ecran, affichage, { programme, arguments: args = [], modele }, reference) {
   const personnel = nouveauPersonnel(modele);
   const debut = performance.now();
-  const enfant = spawn(programme, [], {
+  const enfant = spawn(programme, args, {
     env: environnement(affichage, personnel),
     stdio: 'ignore',
     detached: true,
@@ -339,6 +366,7 @@ const { xvfb, affichage, fichier } = await demarrerXvfb();
 const ecran = ouvrirEcran(fichier);
 try {
   const nue = construireFenetreNue();
+  const plancher = await construirePlancher();
   const modeleVerrouille = join(dossierTravail, 'modele-verrouille');
   mkdirSync(modeleVerrouille);
   await avecPilote(affichage, modeleVerrouille, async (outils) => {
@@ -348,22 +376,23 @@ try {
 
   const scenarios = [
     { nom: 'fenêtre nue', programme: nue, modele: null },
+    { nom: 'plancher React + Dexie', programme: nue, arguments: [plancher], modele: null },
     { nom: 'initialisation', programme: executable, modele: null },
     { nom: 'verrouillage', programme: executable, modele: modeleVerrouille },
   ];
   for (const s of scenarios) {
-    await lancer(ecran, affichage, s.programme, s.modele, null); // warms the file cache
-    s.reference = (await lancer(ecran, affichage, s.programme, s.modele, null)).image;
+    await lancer(ecran, affichage, s, null); // warms the file cache
+    s.reference = (await lancer(ecran, affichage, s, null)).image;
     s.mesures = [];
   }
   for (let i = 0; i < lancements; i += 1) {
     for (let j = 0; j < scenarios.length; j += 1) {
       const s = scenarios[(i + j) % scenarios.length];
-      s.mesures.push(await lancer(ecran, affichage, s.programme, s.modele, s.reference));
+      s.mesures.push(await lancer(ecran, affichage, s, s.reference));
     }
   }
 
-  const [reference, initialisation, verrouillage] = scenarios;
+  const [reference, plancherMesure, initialisation, verrouillage] = scenarios;
   const temps = (s) => mediane(s.mesures.map((m) => m.ms));
   const memoire = (s) => mediane(s.mesures.map((m) => m.memoireMo));
   for (const s of scenarios) {
@@ -372,12 +401,15 @@ try {
       `${s.nom} : écran final en ${temps(s).toFixed(0)} ms (médiane de ${lancements} ; ${valeurs})`,
     );
   }
+  // Against the bare window, and against the runtime floor (the part the application's own code adds).
+  const rapports = (valeur, mesure) =>
+    `${(valeur(mesure) / valeur(reference)).toFixed(2)}× la fenêtre nue, ` +
+    `${(valeur(mesure) / valeur(plancherMesure)).toFixed(2)}× le plancher React + Dexie`;
   console.log(
-    `rapport écran d’initialisation / fenêtre nue : ${(temps(initialisation) / temps(reference)).toFixed(2)}×`,
+    `rapport plancher React + Dexie / fenêtre nue : ${(temps(plancherMesure) / temps(reference)).toFixed(2)}×`,
   );
-  console.log(
-    `rapport écran de verrouillage / fenêtre nue : ${(temps(verrouillage) / temps(reference)).toFixed(2)}×`,
-  );
+  console.log(`écran d’initialisation : ${rapports(temps, initialisation)}`);
+  console.log(`écran de verrouillage : ${rapports(temps, verrouillage)}`);
 
   // Each pass opens a module on a fresh HOME; the median of as many passes as timed launches.
   const memoiresModule = [];
@@ -410,16 +442,20 @@ try {
   for (const nom of noms) {
     const part = (s) => mediane(s.mesures.map((m) => m.parts[nom] ?? 0));
     console.log(
-      `  PSS ${nom} : fenêtre nue ${part(reference).toFixed(0)} Mo, écran de verrouillage ${part(verrouillage).toFixed(0)} Mo`,
+      `  PSS ${nom} : fenêtre nue ${part(reference).toFixed(0)} Mo, plancher ${part(plancherMesure).toFixed(0)} Mo, écran de verrouillage ${part(verrouillage).toFixed(0)} Mo`,
     );
   }
   const nueMo = memoire(reference);
+  const plancherMo = memoire(plancherMesure);
   console.log(`mémoire (PSS, trois processus) de la fenêtre nue : ${nueMo.toFixed(0)} Mo`);
   console.log(
-    `mémoire à l’écran de verrouillage : ${memoire(verrouillage).toFixed(0)} Mo, ${(memoire(verrouillage) / nueMo).toFixed(2)}× la fenêtre nue`,
+    `mémoire du plancher React + Dexie : ${plancherMo.toFixed(0)} Mo, ${(plancherMo / nueMo).toFixed(2)}× la fenêtre nue`,
   );
   console.log(
-    `mémoire après l’ouverture d’un module avec les exemples : ${memoireModule.toFixed(0)} Mo (médiane de ${lancements}), ${(memoireModule / nueMo).toFixed(2)}× la fenêtre nue`,
+    `mémoire à l’écran de verrouillage : ${memoire(verrouillage).toFixed(0)} Mo, ${rapports(memoire, verrouillage)}`,
+  );
+  console.log(
+    `mémoire après l’ouverture d’un module avec les exemples : ${memoireModule.toFixed(0)} Mo (médiane de ${lancements}), ${(memoireModule / nueMo).toFixed(2)}× la fenêtre nue, ${(memoireModule / plancherMo).toFixed(2)}× le plancher`,
   );
 } finally {
   ecran.fermer();

@@ -1,7 +1,8 @@
 /* The reference of the start-up bench: the smallest WebKitGTK window, the application's size,
  * loading a tiny page, drawing the way the application would on this machine (the same renderer
  * probe and the same choice), so the comparison measures the application's own cost rather than a
- * different drawing path. */
+ * different drawing path. Given an HTML file, it loads that instead, under an http origin so the
+ * page may open IndexedDB: the bench's runtime floor. */
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -14,6 +15,11 @@ static const char page[] =
     "<p>Une page minimale pour comparer.</p></body></html>";
 
 int main(int argc, char** argv) {
+    gchar* file_page = nullptr;
+    if (argc > 1 && !g_file_get_contents(argv[1], &file_page, nullptr, nullptr)) {
+        g_printerr("fenetre-nue: %s illisible\n", argv[1]);
+        return 1;
+    }
     // Decided before WebKit starts, as the application does.
     auto const renderer = dorven::platform::read_gl_renderer();
     auto const rendering = dorven::platform::choose_rendering(renderer);
@@ -27,10 +33,14 @@ int main(int argc, char** argv) {
             webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
             WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     gtk_container_add(GTK_CONTAINER(window), view);
-    webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page, "about:blank");
+    if (file_page != nullptr)
+        webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), file_page, "http://plancher.localhost/");
+    else
+        webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page, "about:blank");
     gtk_widget_show_all(window);
     g_printerr("fenetre-nue: rendu %s\n",
                rendering == dorven::platform::Rendering::cpu ? "cpu" : "accelere");
     gtk_main();
+    g_free(file_page);
     return 0;
 }
