@@ -327,3 +327,36 @@ describe("les réponses de l'appareil maître à un changement", () => {
     expect(new Headers(requetes[0]?.init.headers).get('Authorization')).toBe('Bearer jeton');
   });
 });
+
+describe("un appareil maître qui ne répond jamais jusqu'au bout", () => {
+  // What fetch does with the call's signal: the wait for the headers, or the body's reading, fails on abort.
+  const abandon = (signal: AbortSignal | null | undefined) =>
+    new Promise<never>((_, echec) =>
+      signal?.addEventListener('abort', () => echec(new DOMException('délai dépassé', 'AbortError'))),
+    );
+  const silence = (_chemin: string, init: RequestInit) => abandon(init.signal);
+  const corpsInterrompu = async (_chemin: string, init: RequestInit) =>
+    new Response(
+      new ReadableStream({
+        start(flux) {
+          flux.enqueue(new TextEncoder().encode('{"ok":true,"tab'));
+          void abandon(init.signal).catch((e: unknown) => flux.error(e));
+        },
+      }),
+      { status: 200, headers: { ETag: '"r1"' } },
+    );
+
+  it.each([
+    ['sans en-têtes', silence],
+    ['corps interrompu', corpsInterrompu],
+  ])('%s : chaque appel rend la main au bout du délai', async (_cas, requeteur) => {
+    const client = clientLan(requeteur, 5);
+    const injoignable = { genre: 'injoignable', message: expect.any(String) };
+    expect(await client.rejoindreEquipe('ABC', 'Téléphone')).toEqual(injoignable);
+    expect(await client.lireSel('tuteur1')).toEqual(injoignable);
+    expect(await client.connexionCollaborateur({ identifiant: 'tuteur1' })).toEqual(injoignable);
+    expect(await client.lireSnapshot('jeton')).toEqual(injoignable);
+    expect(await client.envoyerMutation('jeton', OPERATION, false)).toEqual({ genre: 'hors_ligne' });
+    await expect(client.deconnexionCollaborateur('jeton')).resolves.toBeUndefined();
+  });
+});

@@ -5,6 +5,7 @@ import { normaliserStructure, type Structure } from '../../engine/structure';
 import type { Enregistrement } from '../../engine/types';
 import { estObjet, objet as objetJson, texte } from '../../platform/lecture-externe';
 import type { CompteConnu } from './connexion';
+import { DELAI_REPONSE_LAN_MS, signalEcheance } from './echeance';
 import type { OperationFile, TablesRecues } from './file-hors-ligne';
 
 export type Requeteur = (chemin: string, init: RequestInit) => Promise<Response>;
@@ -227,8 +228,12 @@ function enTetes(jeton?: string): Record<string, string> {
   };
 }
 
-/** The calls over a fetch function. */
-export function clientLan(requeter: Requeteur): ClientLan {
+/** The calls over a fetch function; each gets `delaiMs` for its whole answer, then counts as unreachable. */
+export function clientLan(brut: Requeteur, delaiMs = DELAI_REPONSE_LAN_MS): ClientLan {
+  const requeter: Requeteur = (chemin, init) => {
+    const signal = signalEcheance(delaiMs);
+    return brut(chemin, signal ? { ...init, signal } : init);
+  };
   /** The answer's object, or null when the device could not be reached or its answer read. */
   async function demander(chemin: string, init: RequestInit): Promise<Record<string, unknown> | null> {
     try {

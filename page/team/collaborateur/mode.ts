@@ -1,4 +1,5 @@
 import { objet, texte } from '../../platform/lecture-externe';
+import { DELAI_REPONSE_LAN_MS, signalEcheance } from './echeance';
 // Whether this page was served to a collaborator by an owner's device. The desktop window serves the same
 // page, so a host being present without an invitation in the address always means the owner's application.
 
@@ -68,6 +69,12 @@ export function environnementNavigateur(hotePresent: boolean): EnvironnementPage
     adresse: window.location.href,
     marquee: document.querySelector('meta[name="dorven-wifi-host"]') !== null,
     hotePresent,
-    lireInfo: () => fetch('/api/wifi/info', { headers: { Accept: 'application/json' }, cache: 'no-store' }),
+    // Without an answer in time the address decides, as when the device cannot be reached at all.
+    lireInfo: () =>
+      fetch('/api/wifi/info', {
+        headers: { Accept: 'application/json' },
+        cache: 'no-store',
+        signal: signalEcheance(DELAI_REPONSE_LAN_MS),
+      }),
   };
 }
