@@ -37,6 +37,7 @@ const OPERATION: OperationFile = {
   base_version: 3,
   cree_le: '2026-12-14T20:00:00.000Z',
   force: true,
+  compte: 'c1',
 };
 
 describe("les réponses de l'appareil maître à l'arrivée du collaborateur", () => {
@@ -317,11 +318,12 @@ describe("les réponses de l'appareil maître à un changement", () => {
     expect(await surFil(fil).client.envoyerMutation('jeton', OPERATION, false)).toEqual(attendu);
   });
 
-  it("envoie l'opération sans la marque de la file, avec le « force » demandé et le jeton", async () => {
+  it("envoie l'opération sans les marques de la file, avec le « force » demandé et le jeton", async () => {
     const { client, requetes } = surFil([200, { ok: true }]);
     await client.envoyerMutation('jeton', OPERATION, false);
-    const { force: _marque, ...envoi } = OPERATION;
+    const { force: _marque, compte: _compte, ...envoi } = OPERATION;
     void _marque;
+    void _compte;
     expect(requetes[0]?.chemin).toBe('/api/wifi/mutate');
     expect(JSON.parse(String(requetes[0]?.init.body))).toEqual({ ...envoi, force: false });
     expect(new Headers(requetes[0]?.init.headers).get('Authorization')).toBe('Bearer jeton');

@@ -283,9 +283,11 @@ export function clientLan(brut: Requeteur, delaiMs = DELAI_REPONSE_LAN_MS): Clie
     },
     async envoyerMutation(jeton, operation, force) {
       try {
-        // The queue's own mark is not part of the wire format; `force` says the same.
-        const { force: _marque, ...envoi } = operation;
+        // The queue's own marks are not part of the wire format: `force` says the same, and the server knows
+        // the account from the token.
+        const { force: _marque, compte: _compte, ...envoi } = operation;
         void _marque;
+        void _compte;
         const r = await requeter('/api/wifi/mutate', {
           method: 'POST',
           headers: enTetes(jeton),

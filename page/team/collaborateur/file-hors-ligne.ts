@@ -15,6 +15,11 @@ export interface OperationFile {
   readonly cree_le: string;
   /** A local version kept after a conflict: resent over the owner's newer one. */
   readonly force?: boolean;
+  /**
+   * The `id` of the account that made the change: only that account's session sends it. Entries stored
+   * before this mark existed have none and are taken by the next account to sign in.
+   */
+  readonly compte?: string;
 }
 
 export type TablesRecues = Readonly<Record<string, readonly Enregistrement[]>>;
@@ -31,6 +36,7 @@ export function lireOperation(brut: unknown): OperationFile | undefined {
     table: brut.table,
     cree_le: typeof brut.cree_le === 'string' ? brut.cree_le : '',
     ...(brut.force === true ? { force: true } : {}),
+    ...(texteNonVide(brut.compte) ? { compte: brut.compte } : {}),
   };
   if (brut.type === 'upsert' && estObjet(brut.record) && texteNonVide(brut.record.id)) {
     const base = brut.base_version;
@@ -78,6 +84,20 @@ export function ecrireFile(stockage: Storage, file: readonly OperationFile[]): v
   } catch {
     // A failed write is dropped: the queue in memory is still sent while the page stays open.
   }
+}
+
+/** The queue split between one account's changes, unmarked ones marked as its own, and everyone else's. */
+export function partagerFile(
+  file: readonly OperationFile[],
+  compte: string,
+): { readonly siennes: OperationFile[]; readonly autres: OperationFile[] } {
+  const siennes: OperationFile[] = [];
+  const autres: OperationFile[] = [];
+  for (const o of file) {
+    if (o.compte === undefined) siennes.push({ ...o, compte });
+    else (o.compte === compte ? siennes : autres).push(o);
+  }
+  return { siennes, autres };
 }
 
 /** Queues an operation: one with the same `op_uuid` is replaced, and the new one goes to the end. */

@@ -93,12 +93,13 @@ describe("les changements en file que l'appareil maître refuse pour de bon", ()
       expect(etat.file).toEqual([]);
       expect(lireFile(local)).toEqual([]);
       expect(etat.conflits).toEqual([]);
-      expect(etat.refusees.map((r) => r.operation)).toEqual([operation]);
+      // Kept as queued: with the mark of the account that made it.
+      expect(etat.refusees.map((r) => r.operation)).toEqual([{ ...operation, compte: 'c1' }]);
       expect(messageAffiche(session)).toBe(message);
       // Closing the browser before reading it loses nothing.
       const apres = sessionSur(local);
       expect(messageAffiche(apres)).toBe(message);
-      expect(apres.lireEtat().refusees.map((r) => r.operation)).toEqual([operation]);
+      expect(apres.lireEtat().refusees.map((r) => r.operation)).toEqual([{ ...operation, compte: 'c1' }]);
     },
   );
 

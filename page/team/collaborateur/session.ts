@@ -23,6 +23,7 @@ import {
   ajouterOperation,
   ecrireFile,
   lireFile,
+  partagerFile,
   poserOperation,
   superposerFile,
   type OperationFile,
@@ -38,6 +39,11 @@ export class SessionCollaborateur {
   /** The mark of the snapshot the tables come from, so that an unchanged answer is not applied again. */
   private snapshotApplique: RepereSnapshot | undefined;
   private readonly acces: AccesSession;
+  /**
+   * While signed in, the queued changes other accounts made in this browser: kept in storage, never shown,
+   * counted or sent by this session. Signed out, the whole queue is in the state.
+   */
+  private autres: readonly OperationFile[] = [];
 
   constructor(
     private readonly d: DependancesSession,
@@ -88,16 +94,35 @@ export class SessionCollaborateur {
     for (const e of this.ecouteurs) e();
   }
 
-  private changerFile(file: readonly OperationFile[]): void {
-    ecrireFile(this.d.local, file);
+  private stockerFile(file: readonly OperationFile[]): void {
+    ecrireFile(this.d.local, [...this.autres, ...file]);
+  }
+
+  /** A change queued by the signed-in account carries its id. */
+  private marquer(operation: OperationFile): OperationFile {
+    const compte = this.etat.compte?.id;
+    return compte === undefined || operation.compte !== undefined ? operation : { ...operation, compte };
+  }
+
+  private changerFile(suivante: readonly OperationFile[]): void {
+    const file = suivante.map((o) => this.marquer(o));
+    this.stockerFile(file);
     this.changer({ file, tables: superposerFile(this.etat.recues, file, this.d.tables) });
+  }
+
+  /** At sign-in: the account's own queued changes become the queue, those of other accounts are set aside. */
+  private prendreFile(compte: string): void {
+    const { siennes, autres } = partagerFile([...this.autres, ...this.etat.file], compte);
+    this.autres = autres;
+    this.stockerFile(siennes);
+    this.changer({ file: siennes, tables: superposerFile(this.etat.recues, siennes, this.d.tables) });
   }
 
   private retirerEnvoyees(acceptees: readonly OperationFile[], ecartees: readonly OperationFile[]): void {
     const parties = new Set([...acceptees, ...ecartees].map((o) => o.op_uuid));
     if (parties.size === 0) return;
     const file = this.etat.file.filter((o) => !parties.has(o.op_uuid));
-    ecrireFile(this.d.local, file);
+    this.stockerFile(file);
     const aRefaire = [...new Set(ecartees.map((o) => o.table))].filter((t) => this.d.tables.includes(t));
     if (aRefaire.length === 0) return this.changer({ file });
     // The accepted changes were queued before every one still queued: laid first, in their order.
@@ -106,13 +131,14 @@ export class SessionCollaborateur {
   }
 
   /** A new operation at the end of the queue: only its own table is laid over again. */
-  private mettreEnFile(operation: OperationFile): void {
+  private mettreEnFile(nouvelle: OperationFile): void {
+    const operation = this.marquer(nouvelle);
     if (this.etat.file.some((o) => o.op_uuid === operation.op_uuid)) {
       this.changerFile(ajouterOperation(this.etat.file, operation));
       return;
     }
     const file = [...this.etat.file, operation];
-    ecrireFile(this.d.local, file);
+    this.stockerFile(file);
     this.changer({ file, tables: poserOperation(this.etat.tables, operation) });
   }
 
@@ -157,6 +183,7 @@ export class SessionCollaborateur {
       case 'tables':
         if (!lecture.compte) return this.refuserJeton('');
         this.derniereActivite = this.d.maintenant();
+        this.prendreFile(lecture.compte.id);
         this.changer({ jeton, compte: lecture.compte });
         return this.appliquerSnapshot(lecture);
       case 'revoque':
@@ -173,6 +200,7 @@ export class SessionCollaborateur {
     const { jeton, compte, structure } = connexion;
     ecrireStockage(this.d.session, CLE_JETON, jeton);
     this.derniereActivite = this.d.maintenant();
+    this.prendreFile(compte.id);
     this.changer({ jeton, compte, message: '', structure });
     await this.rafraichirSnapshot();
   }
@@ -191,7 +219,9 @@ export class SessionCollaborateur {
   oublierSession(message: string): void {
     this.snapshotApplique = undefined;
     ecrireStockage(this.d.session, CLE_JETON, null);
-    this.changer({ jeton: null, compte: null, recues: {}, tables: {}, message, messageSynchro: '' });
+    const file = [...this.autres, ...this.etat.file];
+    this.autres = [];
+    this.changer({ jeton: null, compte: null, recues: {}, tables: {}, file, message, messageSynchro: '' });
   }
 
   async rafraichirSnapshot(): Promise<void> {
