@@ -16,6 +16,8 @@ export interface Conflit {
   local: Enregistrement;
   distant: Enregistrement;
   source: Source;
+  /** A collaborator's conflict: the account whose change met it, the only one that settles it. */
+  compte?: string;
 }
 
 export interface PaquetSync {

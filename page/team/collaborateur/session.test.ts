@@ -104,6 +104,32 @@ describe('un navigateur partagé par deux comptes', () => {
     expect(lireFile(local)).toEqual([]);
   });
 
+  it("les conflits et les refus d'un compte restent à ce compte, montrés à son retour", async () => {
+    const distant = { ...nouvelle('b1', 'op-maitre'), version_enregistrement: 5 };
+    const { session, local } = await sessionConnectee([
+      { genre: 'conflit', distant, message: 'Conflit de version.' },
+      HORS_LIGNE,
+      { genre: 'refusee', message: 'Action refusée pour votre rôle.' },
+    ]);
+    await session.soumettreMutation(changement('b1'));
+    await session.soumettreMutation(changement('refusee'));
+    await session.viderFileHorsLigne();
+    expect(session.lireEtat()).toMatchObject({ dialogueConflits: true });
+    expect(session.lireEtat().refusees).toHaveLength(1);
+    await session.deconnecter();
+
+    await session.connecte(tuteur2);
+    expect(session.lireEtat()).toMatchObject({ conflits: [], dialogueConflits: false, refusees: [] });
+    session.fermerRefus();
+    await session.deconnecter();
+
+    await session.connecte({ ...tuteur2, jeton: 'jeton', compte: { ...tuteur2.compte, id: 'c1' } });
+    expect(session.lireEtat().conflits.map((c) => c.id)).toEqual(['b1']);
+    expect(session.lireEtat().dialogueConflits).toBe(true);
+    expect(session.lireEtat().refusees.map((r) => r.operation.record?.id)).toEqual(['refusee']);
+    expect(local.getItem('dorven-wifi-conflits')).toContain('"compte":"c1"');
+  });
+
   it('une file enregistrée avant la marque des comptes revient au premier compte connecté', async () => {
     const local = stockageMemoire({
       'dorven-wifi-offline-queue': JSON.stringify([

@@ -5,6 +5,7 @@
 import type { EnvoyeurMutation } from '../../engine/stockage-fiche';
 import { structureParDefaut } from '../../engine/structure';
 import type { Conflit } from '../paquet-sync';
+import { autreCompte, partagerConflits } from './attentes-compte';
 import type { ConnexionAcceptee, RepereSnapshot, SnapshotLu } from './client-lan';
 import { ecrireConflits, lireConflits, trancherConflit } from './conflits-collaborateur';
 import { ecrireRefus, lireRefus, soumettreDemande, viderFile } from './envoi-collaborateur';
@@ -40,10 +41,11 @@ export class SessionCollaborateur {
   private snapshotApplique: RepereSnapshot | undefined;
   private readonly acces: AccesSession;
   /**
-   * While signed in, the queued changes other accounts made in this browser: kept in storage, never shown,
-   * counted or sent by this session. Signed out, the whole queue is in the state.
+   * While signed in, the queued changes and the conflicts of other accounts of this browser: kept in storage,
+   * never shown, counted, sent or settled by this session. Signed out, all of them are in the state.
    */
   private autres: readonly OperationFile[] = [];
+  private autresConflits: readonly Conflit[] = [];
 
   constructor(
     private readonly d: DependancesSession,
@@ -110,12 +112,27 @@ export class SessionCollaborateur {
     this.changer({ file, tables: superposerFile(this.etat.recues, file, this.d.tables) });
   }
 
-  /** At sign-in: the account's own queued changes become the queue, those of other accounts are set aside. */
-  private prendreFile(compte: string): void {
+  /**
+   * At sign-in: the account's own queued changes, conflicts and refusals are the session's, those of other
+   * accounts are set aside. Entries stored without an account become this one's.
+   */
+  private prendreAttentes(compte: string): void {
     const { siennes, autres } = partagerFile([...this.autres, ...this.etat.file], compte);
     this.autres = autres;
     this.stockerFile(siennes);
-    this.changer({ file: siennes, tables: superposerFile(this.etat.recues, siennes, this.d.tables) });
+    const { siens, autres: autresConflits } = partagerConflits(
+      [...this.autresConflits, ...this.etat.conflits],
+      compte,
+    );
+    this.autresConflits = autresConflits;
+    ecrireConflits(this.d.local, [...this.autresConflits, ...siens]);
+    this.changer({
+      file: siennes,
+      tables: superposerFile(this.etat.recues, siennes, this.d.tables),
+      conflits: siens,
+      dialogueConflits: siens.length > 0,
+      refusees: lireRefus(this.d.local).filter((r) => !autreCompte(r.operation.compte, compte)),
+    });
   }
 
   private retirerEnvoyees(acceptees: readonly OperationFile[], ecartees: readonly OperationFile[]): void {
@@ -142,8 +159,12 @@ export class SessionCollaborateur {
     this.changer({ file, tables: poserOperation(this.etat.tables, operation) });
   }
 
-  private changerConflits(conflits: readonly Conflit[], dialogue: boolean): void {
-    ecrireConflits(this.d.local, conflits);
+  private changerConflits(suivants: readonly Conflit[], dialogue: boolean): void {
+    const compte = this.etat.compte?.id;
+    // Marked once: the dialog settles a conflict by its identity.
+    const conflits =
+      compte === undefined ? suivants : suivants.map((c) => (c.compte === undefined ? { ...c, compte } : c));
+    ecrireConflits(this.d.local, [...this.autresConflits, ...conflits]);
     this.changer({ conflits, dialogueConflits: dialogue && conflits.length > 0 });
   }
 
@@ -151,22 +172,25 @@ export class SessionCollaborateur {
     if (nouveaux.length > 0) this.changerConflits([...this.etat.conflits, ...nouveaux], true);
   }
 
-  private changerRefus(refusees: readonly ChangementRefuse[]): boolean {
-    const garde = ecrireRefus(this.d.local, refusees);
-    this.changer({ refusees });
-    return garde;
-  }
-
-  /** Laid over what storage holds now: another tab of the same browser may have stored refusals meanwhile. */
+  /**
+   * Laid over what storage holds now: another tab of the same browser may have stored refusals meanwhile.
+   * Those of other accounts stay stored, unshown.
+   */
   private ajouterRefus(nouveaux: readonly ChangementRefuse[]): boolean {
     if (nouveaux.length === 0) return true;
+    const compte = this.etat.compte?.id;
+    const stockes = lireRefus(this.d.local);
+    const ailleurs = stockes.filter((r) => autreCompte(r.operation.compte, compte));
     const connus = new Set(nouveaux.map((r) => r.operation.op_uuid));
-    const autres = [...lireRefus(this.d.local), ...this.etat.refusees].filter((r) => {
+    const siens = [...stockes.filter((r) => !ailleurs.includes(r)), ...this.etat.refusees].filter((r) => {
       if (connus.has(r.operation.op_uuid)) return false;
       connus.add(r.operation.op_uuid);
       return true;
     });
-    return this.changerRefus([...autres, ...nouveaux]);
+    const refusees = [...siens, ...nouveaux];
+    const garde = ecrireRefus(this.d.local, [...ailleurs, ...refusees]);
+    this.changer({ refusees });
+    return garde;
   }
 
   private refuserJeton(message: string): void {
@@ -183,7 +207,7 @@ export class SessionCollaborateur {
       case 'tables':
         if (!lecture.compte) return this.refuserJeton('');
         this.derniereActivite = this.d.maintenant();
-        this.prendreFile(lecture.compte.id);
+        this.prendreAttentes(lecture.compte.id);
         this.changer({ jeton, compte: lecture.compte });
         return this.appliquerSnapshot(lecture);
       case 'revoque':
@@ -200,7 +224,7 @@ export class SessionCollaborateur {
     const { jeton, compte, structure } = connexion;
     ecrireStockage(this.d.session, CLE_JETON, jeton);
     this.derniereActivite = this.d.maintenant();
-    this.prendreFile(compte.id);
+    this.prendreAttentes(compte.id);
     this.changer({ jeton, compte, message: '', structure });
     await this.rafraichirSnapshot();
   }
@@ -220,8 +244,20 @@ export class SessionCollaborateur {
     this.snapshotApplique = undefined;
     ecrireStockage(this.d.session, CLE_JETON, null);
     const file = [...this.autres, ...this.etat.file];
+    const conflits = [...this.autresConflits, ...this.etat.conflits];
     this.autres = [];
-    this.changer({ jeton: null, compte: null, recues: {}, tables: {}, file, message, messageSynchro: '' });
+    this.autresConflits = [];
+    this.changer({
+      jeton: null,
+      compte: null,
+      recues: {},
+      tables: {},
+      file,
+      conflits,
+      refusees: lireRefus(this.d.local),
+      message,
+      messageSynchro: '',
+    });
   }
 
   async rafraichirSnapshot(): Promise<void> {
