@@ -361,4 +361,34 @@ describe("un appareil maître qui ne répond jamais jusqu'au bout", () => {
     expect(await client.envoyerMutation('jeton', OPERATION, false)).toEqual({ genre: 'hors_ligne' });
     await expect(client.deconnexionCollaborateur('jeton')).resolves.toBeUndefined();
   });
+
+  it("une réponse lente mais qui avance n'est jamais coupée, même au-delà du délai", async () => {
+    const texte = JSON.stringify({ ok: true, tables: { budget_bac: [FICHE] }, compte: { identifiant: 't' } });
+    const morceaux = texte.match(/.{1,8}/g) ?? [];
+    const client = clientLan(
+      async (_chemin, init) =>
+        new Response(
+          new ReadableStream({
+            start(flux) {
+              void abandon(init.signal).catch((e: unknown) => flux.error(e));
+              // One part every 10 ms against a 100 ms deadline: the whole answer takes far longer.
+              const suite = () => {
+                const morceau = morceaux.shift();
+                if (morceau === undefined) return flux.close();
+                flux.enqueue(new TextEncoder().encode(morceau));
+                setTimeout(suite, 10);
+              };
+              suite();
+            },
+          }),
+          { status: 200 },
+        ),
+      100,
+    );
+    expect(morceaux.length * 10).toBeGreaterThan(200);
+    expect(await client.lireSnapshot('jeton')).toMatchObject({
+      genre: 'tables',
+      tables: { budget_bac: [FICHE] },
+    });
+  });
 });

@@ -5,10 +5,10 @@ import { normaliserStructure, type Structure } from '../../engine/structure';
 import type { Enregistrement } from '../../engine/types';
 import { estObjet, objet as objetJson, texte } from '../../platform/lecture-externe';
 import type { CompteConnu } from './connexion';
-import { DELAI_REPONSE_LAN_MS, signalEcheance } from './echeance';
+import { DELAI_REPONSE_LAN_MS, surveillerInactivite, type Requeteur } from './echeance';
 import type { OperationFile, TablesRecues } from './file-hors-ligne';
 
-export type Requeteur = (chemin: string, init: RequestInit) => Promise<Response>;
+export type { Requeteur } from './echeance';
 
 /** The texts an answer carries when the owner's device gave no reason of its own, or could not be read. */
 export const MESSAGES_LAN = {
@@ -228,12 +228,9 @@ function enTetes(jeton?: string): Record<string, string> {
   };
 }
 
-/** The calls over a fetch function; each gets `delaiMs` for its whole answer, then counts as unreachable. */
+/** The calls over a fetch function; one that receives nothing for `delaiMs` counts as unreachable. */
 export function clientLan(brut: Requeteur, delaiMs = DELAI_REPONSE_LAN_MS): ClientLan {
-  const requeter: Requeteur = (chemin, init) => {
-    const signal = signalEcheance(delaiMs);
-    return brut(chemin, signal ? { ...init, signal } : init);
-  };
+  const requeter = surveillerInactivite(brut, delaiMs);
   /** The answer's object, or null when the device could not be reached or its answer read. */
   async function demander(chemin: string, init: RequestInit): Promise<Record<string, unknown> | null> {
     try {

@@ -28,8 +28,13 @@ export function ecrireConflits(stockage: Storage, conflits: readonly Conflit[]):
 }
 
 /** The conflict a change met: the user's version against the one the owner's device holds. */
-export function conflitWifi(table: string, local: Enregistrement, distant: Enregistrement): Conflit {
-  return { id: local.id, table, local, distant, source: 'wifi' };
+export function conflitWifi(
+  table: string,
+  local: Enregistrement,
+  distant: Enregistrement,
+  compte?: string,
+): Conflit {
+  return { id: local.id, table, local, distant, source: 'wifi', ...(compte === undefined ? {} : { compte }) };
 }
 
 /**
@@ -43,11 +48,14 @@ export async function trancherConflit(
 ): Promise<void> {
   const jeton = s.etat().jeton;
   if (!jeton) return;
-  let file = sansOperationsFiche(s.etat().file, conflit.table, conflit.id);
   let message = messageConflitResolu(conflit.id, choix);
+  // Taken after the resend's answer: the queue may have changed while it was awaited.
+  const fileSansFiche = () => sansOperationsFiche(s.etat().file, conflit.table, conflit.id);
+  let file: OperationFile[] | undefined;
   if (choix === 'local') {
     const d = s.dependances;
     const base = conflit.distant.version_enregistrement;
+    const compte = conflit.compte ?? s.etat().compte?.id;
     const operation: OperationFile = {
       op_uuid: d.nouvelUuid(),
       type: 'upsert',
@@ -56,8 +64,16 @@ export async function trancherConflit(
       ...(typeof base === 'number' ? { base_version: base } : {}),
       cree_le: instant(d),
       force: true,
+      ...(compte === undefined ? {} : { compte }),
     };
     const reponse = await d.client.envoyerMutation(jeton, operation, true);
+    if (s.etat().jeton !== jeton) {
+      // The session ended meanwhile: the conflict stays for its account, and a version not yet stored
+      // waits with its changes.
+      if (reponse.genre !== 'acceptee') s.mettreEnFile(operation);
+      return;
+    }
+    file = fileSansFiche();
     switch (reponse.genre) {
       case 'revoque':
         s.changerFile(ajouterOperation(file, operation));
@@ -78,7 +94,7 @@ export async function trancherConflit(
         break;
     }
   }
-  s.changerFile(file);
+  s.changerFile(file ?? fileSansFiche());
   s.changerConflits(
     s.etat().conflits.filter((c) => c !== conflit),
     s.etat().dialogueConflits,

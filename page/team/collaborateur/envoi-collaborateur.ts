@@ -20,6 +20,7 @@ import { idOperation, lireOperation, type OperationFile, type TablesRecues } fro
 
 function operationDe(s: AccesSession, demande: DemandeMutation): OperationFile {
   const d = s.dependances;
+  const compte = s.etat().compte?.id;
   return {
     // The record screens give every new version its own `op_uuid`: a resend is then recognised as one.
     op_uuid: (demande.type === 'upsert' && texte(demande.record.op_uuid)) || d.nouvelUuid(),
@@ -32,6 +33,8 @@ function operationDe(s: AccesSession, demande: DemandeMutation): OperationFile {
         }
       : { id: demande.id }),
     cree_le: instant(d),
+    // Marked when made: its answer may come after its account signed out and another signed in.
+    ...(compte === undefined ? {} : { compte }),
   };
 }
 
@@ -42,14 +45,16 @@ export async function soumettreDemande(s: AccesSession, demande: DemandeMutation
   const record = demande.type === 'upsert' ? demande.record : undefined;
   const operation = operationDe(s, demande);
   const reponse = await s.dependances.client.envoyerMutation(jeton, operation, false);
+  // The session may have ended meanwhile: what the answer says of it then concerns a closed session.
+  const encore = s.etat().jeton === jeton;
   switch (reponse.genre) {
     case 'revoque': {
       const message = reponse.message || MESSAGES_SESSION.revoqueeEnvoi;
-      s.oublierSession(message);
+      if (encore) s.oublierSession(message);
       return { ok: false, message };
     }
     case 'hors_ligne':
-      s.changer({ enLigne: false });
+      if (encore) s.changer({ enLigne: false });
       s.mettreEnFile(operation);
       return {
         ok: true,
@@ -60,10 +65,10 @@ export async function soumettreDemande(s: AccesSession, demande: DemandeMutation
     case 'conflit':
       // A delete has no version of its own to keep: its conflict is a refusal.
       if (!record) return { ok: false, message: reponse.message };
-      s.ajouterConflits([conflitWifi(demande.table, record, reponse.distant)]);
+      s.ajouterConflits([conflitWifi(demande.table, record, reponse.distant, operation.compte)]);
       return { ok: false, conflit: true, message: MESSAGES_SESSION.conflit };
     case 'acceptee': {
-      s.changer({ enLigne: true });
+      if (encore) s.changer({ enLigne: true });
       await s.rafraichirSnapshot();
       const stocke = reponse.record ?? record;
       return { ok: true, ...(stocke ? { record: stocke } : {}) };
@@ -127,9 +132,10 @@ export async function viderFile(s: AccesSession): Promise<void> {
   let joignable = true;
   envoi: for (const operation of s.etat().file) {
     const reponse = await s.dependances.client.envoyerMutation(jeton, operation, operation.force === true);
+    const encore = s.etat().jeton === jeton;
     switch (reponse.genre) {
       case 'revoque':
-        s.oublierSession(reponse.message || MESSAGES_SESSION.revoqueeFile);
+        if (encore) s.oublierSession(reponse.message || MESSAGES_SESSION.revoqueeFile);
         return;
       case 'hors_ligne':
         s.changer({ enLigne: false });
@@ -145,7 +151,7 @@ export async function viderFile(s: AccesSession): Promise<void> {
           refuser(operation, reponse.message);
           break;
         }
-        nouveaux.push(conflitWifi(operation.table, operation.record, reponse.distant));
+        nouveaux.push(conflitWifi(operation.table, operation.record, reponse.distant, operation.compte));
         ecartees.push(operation);
         break;
       case 'acceptee':
@@ -154,6 +160,11 @@ export async function viderFile(s: AccesSession): Promise<void> {
       case 'refusee':
         refuser(operation, reponse.message);
         break;
+    }
+    // Signed out meanwhile: the rest waits for its account's next session, never sent with a closed one.
+    if (!encore) {
+      joignable = false;
+      break;
     }
   }
   // A flush that sent nothing (the owner's device still unreachable) leaves the queue and the shown tables as

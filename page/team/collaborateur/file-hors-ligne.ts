@@ -86,20 +86,6 @@ export function ecrireFile(stockage: Storage, file: readonly OperationFile[]): v
   }
 }
 
-/** The queue split between one account's changes, unmarked ones marked as its own, and everyone else's. */
-export function partagerFile(
-  file: readonly OperationFile[],
-  compte: string,
-): { readonly siennes: OperationFile[]; readonly autres: OperationFile[] } {
-  const siennes: OperationFile[] = [];
-  const autres: OperationFile[] = [];
-  for (const o of file) {
-    if (o.compte === undefined) siennes.push({ ...o, compte });
-    else (o.compte === compte ? siennes : autres).push(o);
-  }
-  return { siennes, autres };
-}
-
 /** Queues an operation: one with the same `op_uuid` is replaced, and the new one goes to the end. */
 export function ajouterOperation(file: readonly OperationFile[], operation: OperationFile): OperationFile[] {
   return [...file.filter((o) => o.op_uuid !== operation.op_uuid), operation];

@@ -13,6 +13,8 @@ function montage({ etags = false } = {}) {
     /** The If-None-Match of every snapshot request, null when absent. */
     conditions: [] as (string | null)[],
     reponses304: 0,
+    /** When set, snapshot answers wait for it: a download still under way. */
+    porte: null as Promise<void> | null,
   };
   const corps = () =>
     JSON.stringify({
@@ -30,6 +32,7 @@ function montage({ etags = false } = {}) {
     if (!serveur.enLigne) throw new TypeError('Failed to fetch');
     if (chemin !== '/api/wifi/snapshot') return new Response('{"ok":true}', { status: 200 });
     serveur.lectures += 1;
+    if (serveur.porte) await serveur.porte;
     const condition = new Headers(init.headers).get('If-None-Match');
     serveur.conditions.push(condition);
     if (!etags) return new Response(corps(), { status: 200 });
@@ -109,6 +112,22 @@ describe('le rafraîchissement du collaborateur', () => {
     // The next read carries the new tag, not the first one.
     await session.synchroniser();
     expect(serveur.reponses304).toBe(3);
+  });
+
+  it('une lecture longue n’est jamais doublée par la période ; une lecture demandée pendant elle se fait une fois après', async () => {
+    const { serveur, session, connecter } = montage();
+    await connecter();
+    let ouvrir!: () => void;
+    serveur.porte = new Promise((o) => (ouvrir = o));
+    const passes = [session.synchroniser(), session.synchroniser(), session.rafraichirSnapshot()];
+    await Promise.resolve();
+    expect(serveur.lectures).toBe(2);
+    serveur.libelle = 'Annales corrigées';
+    serveur.porte = null;
+    ouvrir();
+    await Promise.all(passes);
+    expect(serveur.lectures).toBe(3);
+    expect(session.lireEtat().tables.budget_bac?.[0]?.designation).toBe('Annales corrigées');
   });
 
   it('après une déconnexion, la reconnexion relit le snapshot sans condition', async () => {

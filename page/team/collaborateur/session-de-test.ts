@@ -27,18 +27,25 @@ export function fauxServeur(reponsesMutation: Reponses[] = []) {
     budget_bac: [{ ...ENVELOPPE, id: 'b1', libelle: 'Annales', version_enregistrement: 3 }],
   };
   const envoyees: { operation: OperationFile; force: boolean }[] = [];
-  /** `snapshot` null: the owner's tables are read; otherwise that answer is given. */
-  const etat = { snapshot: null as LectureSnapshot | null, deconnexions: 0 };
+  /**
+   * `snapshot` null: the owner's tables are read, with the account the token belongs to (the first one by
+   * default); otherwise that answer is given.
+   */
+  const etat = {
+    snapshot: null as LectureSnapshot | null,
+    deconnexions: 0,
+    comptes: {} as Record<string, CompteCollaborateur>,
+  };
   const client: ClientLan = {
     rejoindreEquipe: async () => ({ genre: 'injoignable', message: '' }),
     lireSel: async () => ({ genre: 'injoignable', message: '' }),
     connexionCollaborateur: async () => ({ genre: 'injoignable', message: '' }),
-    lireSnapshot: async () =>
+    lireSnapshot: async (jeton) =>
       etat.snapshot ?? {
         genre: 'tables',
         tables,
         structure: structureParDefaut(),
-        compte: COMPTE,
+        compte: etat.comptes[jeton] ?? COMPTE,
         repere: { etag: null, texte: '' },
       },
     envoyerMutation: async (_jeton, operation, force) => {

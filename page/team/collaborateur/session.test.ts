@@ -1,10 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { structureParDefaut } from '../../engine/structure';
 import { stockageMemoire } from '../../platform/stockage-memoire';
 import { DELAI_INACTIVITE_MS } from './etat-collaborateur';
-import { lireFile } from './file-hors-ligne';
 import { SessionCollaborateur } from './session';
-import { fauxServeur, HORS_LIGNE, nouvelle, sessionConnectee } from './session-de-test';
+import { fauxServeur, sessionConnectee } from './session-de-test';
 
 describe('la session du collaborateur dans le temps', () => {
   it.each<[string, number, boolean]>([
@@ -68,77 +66,5 @@ describe('la session du collaborateur dans le temps', () => {
       message: "Session expirée après 5 minutes d'inactivité.",
     });
     expect(stockageSession.getItem('dorven-wifi-secondary-token')).toBeNull();
-  });
-});
-
-describe('un navigateur partagé par deux comptes', () => {
-  const tuteur2 = {
-    genre: 'connectee',
-    jeton: 'jeton2',
-    compte: { id: 'c2', identifiant: 'tuteur2', nom_complet: 'Binta Tutrice', role: 'gestionnaire' },
-    structure: structureParDefaut(),
-  } as const;
-  const changement = (id: string) => ({
-    type: 'upsert' as const,
-    table: 'budget_bac',
-    record: nouvelle(id, `op-${id}`),
-  });
-
-  it("les changements en attente d'un compte ne partent, ne s'affichent et ne se comptent que sous ce compte", async () => {
-    const { session, serveur, local } = await sessionConnectee([HORS_LIGNE, HORS_LIGNE]);
-    await session.soumettreMutation(changement('du-tuteur1'));
-    await session.deconnecter();
-    await session.connecte(tuteur2);
-    expect(session.lireEtat().file).toEqual([]);
-    expect(session.lireEtat().tables.budget_bac?.map((e) => e.id)).toEqual(['b1']);
-    await session.soumettreMutation(changement('du-tuteur2'));
-    serveur.envoyees.length = 0;
-    await session.viderFileHorsLigne();
-    expect(serveur.envoyees.map((e) => e.operation.record?.id)).toEqual(['du-tuteur2']);
-    // The first account's change is still stored, and goes out under its own session.
-    expect(lireFile(local).map((o) => [o.record?.id, o.compte])).toEqual([['du-tuteur1', 'c1']]);
-    await session.deconnecter();
-    await session.connecte({ ...tuteur2, jeton: 'jeton', compte: { ...tuteur2.compte, id: 'c1' } });
-    await session.viderFileHorsLigne();
-    expect(serveur.envoyees.map((e) => e.operation.record?.id)).toEqual(['du-tuteur2', 'du-tuteur1']);
-    expect(lireFile(local)).toEqual([]);
-  });
-
-  it("les conflits et les refus d'un compte restent à ce compte, montrés à son retour", async () => {
-    const distant = { ...nouvelle('b1', 'op-maitre'), version_enregistrement: 5 };
-    const { session, local } = await sessionConnectee([
-      { genre: 'conflit', distant, message: 'Conflit de version.' },
-      HORS_LIGNE,
-      { genre: 'refusee', message: 'Action refusée pour votre rôle.' },
-    ]);
-    await session.soumettreMutation(changement('b1'));
-    await session.soumettreMutation(changement('refusee'));
-    await session.viderFileHorsLigne();
-    expect(session.lireEtat()).toMatchObject({ dialogueConflits: true });
-    expect(session.lireEtat().refusees).toHaveLength(1);
-    await session.deconnecter();
-
-    await session.connecte(tuteur2);
-    expect(session.lireEtat()).toMatchObject({ conflits: [], dialogueConflits: false, refusees: [] });
-    session.fermerRefus();
-    await session.deconnecter();
-
-    await session.connecte({ ...tuteur2, jeton: 'jeton', compte: { ...tuteur2.compte, id: 'c1' } });
-    expect(session.lireEtat().conflits.map((c) => c.id)).toEqual(['b1']);
-    expect(session.lireEtat().dialogueConflits).toBe(true);
-    expect(session.lireEtat().refusees.map((r) => r.operation.record?.id)).toEqual(['refusee']);
-    expect(local.getItem('dorven-wifi-conflits')).toContain('"compte":"c1"');
-  });
-
-  it('une file enregistrée avant la marque des comptes revient au premier compte connecté', async () => {
-    const local = stockageMemoire({
-      'dorven-wifi-offline-queue': JSON.stringify([
-        { op_uuid: 'ancienne', type: 'delete', table: 'budget_bac', id: 'b1', cree_le: '' },
-      ]),
-    });
-    const { session, serveur } = await sessionConnectee([], local);
-    expect(session.lireEtat().file.map((o) => o.compte)).toEqual(['c1']);
-    await session.viderFileHorsLigne();
-    expect(serveur.envoyees.map((e) => e.operation.op_uuid)).toEqual(['ancienne']);
   });
 });

@@ -5,9 +5,9 @@
 import type { EnvoyeurMutation } from '../../engine/stockage-fiche';
 import { structureParDefaut } from '../../engine/structure';
 import type { Conflit } from '../paquet-sync';
-import { autreCompte, partagerConflits } from './attentes-compte';
+import { AttentesAutresComptes, autreCompte, marquer } from './attentes-compte';
 import type { ConnexionAcceptee, RepereSnapshot, SnapshotLu } from './client-lan';
-import { ecrireConflits, lireConflits, trancherConflit } from './conflits-collaborateur';
+import { lireConflits, trancherConflit } from './conflits-collaborateur';
 import { ecrireRefus, lireRefus, soumettreDemande, viderFile } from './envoi-collaborateur';
 import {
   CLE_JETON,
@@ -22,9 +22,7 @@ import {
 } from './etat-collaborateur';
 import {
   ajouterOperation,
-  ecrireFile,
   lireFile,
-  partagerFile,
   poserOperation,
   superposerFile,
   type OperationFile,
@@ -35,17 +33,15 @@ export class SessionCollaborateur {
   private etat: EtatCollaborateur;
   private readonly ecouteurs = new Set<() => void>();
   private vidage: Promise<void> | null = null;
+  private lecture: Promise<void> | null = null;
+  private relire = false;
   private derniereActivite: number;
   private masqueeDepuis: number | null = null;
   /** The mark of the snapshot the tables come from, so that an unchanged answer is not applied again. */
   private snapshotApplique: RepereSnapshot | undefined;
   private readonly acces: AccesSession;
-  /**
-   * While signed in, the queued changes and the conflicts of other accounts of this browser: kept in storage,
-   * never shown, counted, sent or settled by this session. Signed out, all of them are in the state.
-   */
-  private autres: readonly OperationFile[] = [];
-  private autresConflits: readonly Conflit[] = [];
+  /** What other accounts of this browser left pending: stored, never shown, sent or settled here. */
+  private readonly attentes: AttentesAutresComptes;
 
   constructor(
     private readonly d: DependancesSession,
@@ -54,6 +50,7 @@ export class SessionCollaborateur {
     const file = lireFile(d.local);
     const conflits = lireConflits(d.local);
     this.derniereActivite = d.maintenant();
+    this.attentes = new AttentesAutresComptes(d.local);
     this.etat = {
       info,
       jeton: null,
@@ -96,50 +93,29 @@ export class SessionCollaborateur {
     for (const e of this.ecouteurs) e();
   }
 
-  private stockerFile(file: readonly OperationFile[]): void {
-    ecrireFile(this.d.local, [...this.autres, ...file]);
-  }
-
-  /** A change queued by the signed-in account carries its id. */
-  private marquer(operation: OperationFile): OperationFile {
-    const compte = this.etat.compte?.id;
-    return compte === undefined || operation.compte !== undefined ? operation : { ...operation, compte };
-  }
-
   private changerFile(suivante: readonly OperationFile[]): void {
-    const file = suivante.map((o) => this.marquer(o));
-    this.stockerFile(file);
+    const compte = this.etat.compte?.id;
+    const file = this.attentes.garderFile(suivante.map((o) => marquer(o, compte)));
     this.changer({ file, tables: superposerFile(this.etat.recues, file, this.d.tables) });
   }
 
-  /**
-   * At sign-in: the account's own queued changes, conflicts and refusals are the session's, those of other
-   * accounts are set aside. Entries stored without an account become this one's.
-   */
+  /** At sign-in: the account's own queued changes, conflicts and refusals become the session's. */
   private prendreAttentes(compte: string): void {
-    const { siennes, autres } = partagerFile([...this.autres, ...this.etat.file], compte);
-    this.autres = autres;
-    this.stockerFile(siennes);
-    const { siens, autres: autresConflits } = partagerConflits(
-      [...this.autresConflits, ...this.etat.conflits],
-      compte,
-    );
-    this.autresConflits = autresConflits;
-    ecrireConflits(this.d.local, [...this.autresConflits, ...siens]);
+    const { file, conflits, refusees } = this.attentes.prendre(compte, this.etat);
     this.changer({
-      file: siennes,
-      tables: superposerFile(this.etat.recues, siennes, this.d.tables),
-      conflits: siens,
-      dialogueConflits: siens.length > 0,
-      refusees: lireRefus(this.d.local).filter((r) => !autreCompte(r.operation.compte, compte)),
+      file,
+      tables: superposerFile(this.etat.recues, file, this.d.tables),
+      conflits,
+      dialogueConflits: conflits.length > 0,
+      refusees,
     });
   }
 
   private retirerEnvoyees(acceptees: readonly OperationFile[], ecartees: readonly OperationFile[]): void {
     const parties = new Set([...acceptees, ...ecartees].map((o) => o.op_uuid));
     if (parties.size === 0) return;
-    const file = this.etat.file.filter((o) => !parties.has(o.op_uuid));
-    this.stockerFile(file);
+    this.attentes.retirer(parties);
+    const file = this.attentes.garderFile(this.etat.file.filter((o) => !parties.has(o.op_uuid)));
     const aRefaire = [...new Set(ecartees.map((o) => o.table))].filter((t) => this.d.tables.includes(t));
     if (aRefaire.length === 0) return this.changer({ file });
     // The accepted changes were queued before every one still queued: laid first, in their order.
@@ -149,27 +125,31 @@ export class SessionCollaborateur {
 
   /** A new operation at the end of the queue: only its own table is laid over again. */
   private mettreEnFile(nouvelle: OperationFile): void {
-    const operation = this.marquer(nouvelle);
+    const operation = marquer(nouvelle, this.etat.compte?.id);
+    // An answer that came after its account signed out: the change waits for that account.
+    if (autreCompte(operation.compte, this.etat.compte?.id)) {
+      this.attentes.garderFile([...this.etat.file, operation]);
+      return;
+    }
     if (this.etat.file.some((o) => o.op_uuid === operation.op_uuid)) {
       this.changerFile(ajouterOperation(this.etat.file, operation));
       return;
     }
-    const file = [...this.etat.file, operation];
-    this.stockerFile(file);
+    const file = this.attentes.garderFile([...this.etat.file, operation]);
     this.changer({ file, tables: poserOperation(this.etat.tables, operation) });
   }
 
   private changerConflits(suivants: readonly Conflit[], dialogue: boolean): void {
     const compte = this.etat.compte?.id;
-    // Marked once: the dialog settles a conflict by its identity.
-    const conflits =
-      compte === undefined ? suivants : suivants.map((c) => (c.compte === undefined ? { ...c, compte } : c));
-    ecrireConflits(this.d.local, [...this.autresConflits, ...conflits]);
+    const conflits = this.attentes.garderConflits(suivants.map((c) => marquer(c, compte)));
     this.changer({ conflits, dialogueConflits: dialogue && conflits.length > 0 });
   }
 
+  /** The dialog opens for the session's own new conflicts only. */
   private ajouterConflits(nouveaux: readonly Conflit[]): void {
-    if (nouveaux.length > 0) this.changerConflits([...this.etat.conflits, ...nouveaux], true);
+    if (nouveaux.length === 0) return;
+    const siens = nouveaux.some((c) => !autreCompte(c.compte, this.etat.compte?.id));
+    this.changerConflits([...this.etat.conflits, ...nouveaux], siens || this.etat.dialogueConflits);
   }
 
   /**
@@ -178,17 +158,17 @@ export class SessionCollaborateur {
    */
   private ajouterRefus(nouveaux: readonly ChangementRefuse[]): boolean {
     if (nouveaux.length === 0) return true;
-    const compte = this.etat.compte?.id;
+    const ailleurs = (r: ChangementRefuse) => this.attentes.refusAilleurs(r);
     const stockes = lireRefus(this.d.local);
-    const ailleurs = stockes.filter((r) => autreCompte(r.operation.compte, compte));
     const connus = new Set(nouveaux.map((r) => r.operation.op_uuid));
-    const siens = [...stockes.filter((r) => !ailleurs.includes(r)), ...this.etat.refusees].filter((r) => {
+    const siens = [...stockes.filter((r) => !ailleurs(r)), ...this.etat.refusees].filter((r) => {
       if (connus.has(r.operation.op_uuid)) return false;
       connus.add(r.operation.op_uuid);
       return true;
     });
-    const refusees = [...siens, ...nouveaux];
-    const garde = ecrireRefus(this.d.local, [...ailleurs, ...refusees]);
+    const refusees = [...siens, ...nouveaux.filter((r) => !ailleurs(r))];
+    const autres = [...stockes, ...nouveaux].filter(ailleurs);
+    const garde = ecrireRefus(this.d.local, [...autres, ...refusees]);
     this.changer({ refusees });
     return garde;
   }
@@ -243,10 +223,7 @@ export class SessionCollaborateur {
   oublierSession(message: string): void {
     this.snapshotApplique = undefined;
     ecrireStockage(this.d.session, CLE_JETON, null);
-    const file = [...this.autres, ...this.etat.file];
-    const conflits = [...this.autresConflits, ...this.etat.conflits];
-    this.autres = [];
-    this.autresConflits = [];
+    const { file, conflits } = this.attentes.rendre(this.etat.file, this.etat.conflits);
     this.changer({
       jeton: null,
       compte: null,
@@ -260,7 +237,32 @@ export class SessionCollaborateur {
     });
   }
 
-  async rafraichirSnapshot(): Promise<void> {
+  /**
+   * One read of the owner's tables at a time: a first download that outlasts the 4-second period is never
+   * doubled (on a weak link each copy would slow the other). A read asked meanwhile is made once after it,
+   * so a change just accepted is always seen.
+   */
+  rafraichirSnapshot(): Promise<void> {
+    if (this.lecture) {
+      this.relire = true;
+      return this.lecture;
+    }
+    const lecture = (async () => {
+      try {
+        do {
+          this.relire = false;
+          await this.lireSnapshot();
+        } while (this.relire);
+      } finally {
+        // Within the same step as the last read: a call after it starts a read of its own.
+        this.lecture = null;
+      }
+    })();
+    this.lecture = lecture;
+    return lecture;
+  }
+
+  private async lireSnapshot(): Promise<void> {
     const jeton = this.etat.jeton;
     if (!jeton) return;
     const lecture = await this.d.client.lireSnapshot(jeton, this.snapshotApplique);

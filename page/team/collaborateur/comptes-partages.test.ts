@@ -1,0 +1,242 @@
+// Several accounts signing in from one browser: each one's queued changes, conflicts and refusals stay its
+// own, including the answers that come back after their account signed out.
+import { describe, expect, it } from 'vitest';
+import { structureParDefaut } from '../../engine/structure';
+import { stockageMemoire } from '../../platform/stockage-memoire';
+import type { ReponseEnvoi } from './client-lan';
+import { lireConflits } from './conflits-collaborateur';
+import { lireFile, type OperationFile } from './file-hors-ligne';
+import { SessionCollaborateur } from './session';
+import { ACCEPTEE, fauxServeur, HORS_LIGNE, nouvelle, sessionConnectee } from './session-de-test';
+
+describe('un navigateur partagé par deux comptes', () => {
+  const tuteur2 = {
+    genre: 'connectee',
+    jeton: 'jeton2',
+    compte: { id: 'c2', identifiant: 'tuteur2', nom_complet: 'Binta Tutrice', role: 'gestionnaire' },
+    structure: structureParDefaut(),
+  } as const;
+  const changement = (id: string) => ({
+    type: 'upsert' as const,
+    table: 'budget_bac',
+    record: nouvelle(id, `op-${id}`),
+  });
+
+  it("les changements en attente d'un compte ne partent, ne s'affichent et ne se comptent que sous ce compte", async () => {
+    const { session, serveur, local } = await sessionConnectee([HORS_LIGNE, HORS_LIGNE]);
+    serveur.etat.comptes.jeton2 = tuteur2.compte;
+    await session.soumettreMutation(changement('du-tuteur1'));
+    await session.deconnecter();
+    await session.connecte(tuteur2);
+    expect(session.lireEtat().file).toEqual([]);
+    expect(session.lireEtat().tables.budget_bac?.map((e) => e.id)).toEqual(['b1']);
+    await session.soumettreMutation(changement('du-tuteur2'));
+    expect(lireFile(local).map((o) => [o.record?.id, o.compte])).toEqual([
+      ['du-tuteur1', 'c1'],
+      ['du-tuteur2', 'c2'],
+    ]);
+    serveur.envoyees.length = 0;
+    await session.viderFileHorsLigne();
+    expect(serveur.envoyees.map((e) => e.operation.record?.id)).toEqual(['du-tuteur2']);
+    // The first account's change is still stored, and goes out under its own session.
+    expect(lireFile(local).map((o) => [o.record?.id, o.compte])).toEqual([['du-tuteur1', 'c1']]);
+    await session.deconnecter();
+    await session.connecte({ ...tuteur2, jeton: 'jeton', compte: { ...tuteur2.compte, id: 'c1' } });
+    await session.viderFileHorsLigne();
+    expect(serveur.envoyees.map((e) => e.operation.record?.id)).toEqual(['du-tuteur2', 'du-tuteur1']);
+    expect(lireFile(local)).toEqual([]);
+  });
+
+  it("les conflits et les refus d'un compte restent à ce compte, montrés à son retour", async () => {
+    const distant = { ...nouvelle('b1', 'op-maitre'), version_enregistrement: 5 };
+    const { session, serveur, local } = await sessionConnectee([
+      { genre: 'conflit', distant, message: 'Conflit de version.' },
+      HORS_LIGNE,
+      { genre: 'refusee', message: 'Action refusée pour votre rôle.' },
+    ]);
+    await session.soumettreMutation(changement('b1'));
+    await session.soumettreMutation(changement('refusee'));
+    await session.viderFileHorsLigne();
+    expect(session.lireEtat()).toMatchObject({ dialogueConflits: true });
+    expect(session.lireEtat().refusees).toHaveLength(1);
+    await session.deconnecter();
+
+    serveur.etat.comptes.jeton2 = tuteur2.compte;
+    await session.connecte(tuteur2);
+    expect(session.lireEtat()).toMatchObject({ conflits: [], dialogueConflits: false, refusees: [] });
+    session.fermerRefus();
+    await session.deconnecter();
+
+    await session.connecte({ ...tuteur2, jeton: 'jeton', compte: { ...tuteur2.compte, id: 'c1' } });
+    expect(session.lireEtat().conflits.map((c) => c.id)).toEqual(['b1']);
+    expect(session.lireEtat().dialogueConflits).toBe(true);
+    expect(session.lireEtat().refusees.map((r) => r.operation.record?.id)).toEqual(['refusee']);
+    expect(local.getItem('dorven-wifi-conflits')).toContain('"compte":"c1"');
+  });
+
+  it('une file enregistrée avant la marque des comptes revient au premier compte connecté', async () => {
+    const local = stockageMemoire({
+      'dorven-wifi-offline-queue': JSON.stringify([
+        { op_uuid: 'ancienne', type: 'delete', table: 'budget_bac', id: 'b1', cree_le: '' },
+      ]),
+    });
+    const { session, serveur } = await sessionConnectee([], local);
+    expect(session.lireEtat().file.map((o) => o.compte)).toEqual(['c1']);
+    await session.viderFileHorsLigne();
+    expect(serveur.envoyees.map((e) => e.operation.op_uuid)).toEqual(['ancienne']);
+  });
+});
+
+/** A mutation answer held until the test gives it. */
+function enAttente() {
+  let donner!: (r: ReponseEnvoi) => void;
+  const reponse = new Promise<ReponseEnvoi>((r) => (donner = r));
+  return { reponse, donner };
+}
+
+const connexion = (id: string, jeton: string) =>
+  ({
+    genre: 'connectee',
+    jeton,
+    compte: { id, identifiant: `tuteur-${id}`, nom_complet: id, role: 'gestionnaire' },
+    structure: structureParDefaut(),
+  }) as const;
+
+const changementDe = (id: string) => ({
+  type: 'upsert' as const,
+  table: 'budget_bac',
+  record: nouvelle(id, `op-${id}`),
+});
+
+/** A tab of the browser over `local`: tokens j1 and j2 belong to accounts c1 and c2. */
+function onglet(local: Storage) {
+  const serveur = fauxServeur();
+  serveur.etat.comptes.j1 = connexion('c1', 'j1').compte;
+  serveur.etat.comptes.j2 = connexion('c2', 'j2').compte;
+  const jetons: string[] = [];
+  let suivante: Promise<ReponseEnvoi> | ReponseEnvoi = { genre: 'acceptee', record: null };
+  serveur.client.envoyerMutation = async (jeton, operation, force) => {
+    jetons.push(`${jeton}:${operation.record?.id ?? operation.id}`);
+    serveur.envoyees.push({ operation, force });
+    return suivante;
+  };
+  let n = 0;
+  const session = new SessionCollaborateur({
+    client: serveur.client,
+    local,
+    session: stockageMemoire(),
+    maintenant: () => 1,
+    nouvelUuid: () => `u${++n}`,
+    tables: ['budget_bac'],
+  });
+  return {
+    session,
+    serveur,
+    jetons,
+    repondre: (r: Promise<ReponseEnvoi> | ReponseEnvoi) => {
+      suivante = r;
+    },
+  };
+}
+
+describe('les réponses qui arrivent après la fin de leur session', () => {
+  it("un changement en route quand son compte se déconnecte reste à ce compte et ne part qu'avec lui", async () => {
+    const local = stockageMemoire();
+    const { session, jetons, repondre } = onglet(local);
+    await session.connecte(connexion('c1', 'j1'));
+    const attente = enAttente();
+    repondre(attente.reponse);
+    const envoi = session.soumettreMutation(changementDe('de-c1'));
+    await session.deconnecter();
+    await session.connecte(connexion('c2', 'j2'));
+    attente.donner(HORS_LIGNE);
+    await envoi;
+    expect(session.lireEtat().file).toEqual([]);
+    expect(lireFile(local).map((o) => [o.record?.id, o.compte])).toEqual([['de-c1', 'c1']]);
+    repondre(ACCEPTEE);
+    await session.viderFileHorsLigne();
+    await session.deconnecter();
+    await session.connecte(connexion('c1', 'j1'));
+    await session.viderFileHorsLigne();
+    expect(jetons).toEqual(['j1:de-c1', 'j1:de-c1']);
+  });
+
+  it("une passe de la file en cours quand un autre compte se connecte : conflit gardé au premier, 401 tardif sans effet sur le second, reste de la file jamais envoyé avec l'ancien jeton", async () => {
+    const local = stockageMemoire();
+    const { session, jetons, repondre } = onglet(local);
+    await session.connecte(connexion('c1', 'j1'));
+    repondre(HORS_LIGNE);
+    await session.soumettreMutation(changementDe('b1'));
+    await session.soumettreMutation(changementDe('b2'));
+    for (const tardive of [
+      { genre: 'conflit', distant: { ...nouvelle('b1', 'x'), version_enregistrement: 9 }, message: 'C' },
+      { genre: 'revoque', message: '' },
+    ] as const) {
+      const attente = enAttente();
+      repondre(attente.reponse);
+      const passe = session.viderFileHorsLigne();
+      await session.deconnecter();
+      await session.connecte(connexion('c2', 'j2'));
+      attente.donner(tardive);
+      await passe;
+      expect(session.lireEtat()).toMatchObject({ jeton: 'j2', conflits: [], file: [] });
+      expect(lireConflits(local).map((c) => c.compte)).toEqual(['c1']);
+      await session.deconnecter();
+      await session.connecte(connexion('c1', 'j1'));
+    }
+    // Queued twice, then one change per pass: b2 never followed b1 once the session had ended.
+    expect(jetons).toEqual(['j1:b1', 'j1:b2', 'j1:b1', 'j1:b2']);
+  });
+
+  it('un choix de conflit en route quand la session est révoquée garde les changements des autres comptes', async () => {
+    const autre: OperationFile = {
+      op_uuid: 'op-c2',
+      type: 'upsert',
+      table: 'budget_bac',
+      record: nouvelle('de-c2', 'op-c2'),
+      cree_le: '',
+      compte: 'c2',
+    };
+    const local = stockageMemoire({ 'dorven-wifi-offline-queue': JSON.stringify([autre]) });
+    const { session, serveur, repondre } = onglet(local);
+    await session.connecte(connexion('c1', 'j1'));
+    repondre({
+      genre: 'conflit',
+      distant: { ...nouvelle('b1', 'm'), version_enregistrement: 5 },
+      message: 'C',
+    });
+    await session.soumettreMutation(changementDe('b1'));
+    const [conflit] = session.lireEtat().conflits;
+    const attente = enAttente();
+    repondre(attente.reponse);
+    const choix = session.resoudreConflit(conflit!, 'local');
+    serveur.etat.snapshot = { genre: 'revoque', message: 'Révoquée' };
+    await session.rafraichirSnapshot();
+    attente.donner(HORS_LIGNE);
+    await choix;
+    expect(lireFile(local).map((o) => [o.op_uuid, o.compte])).toEqual([
+      ['op-c2', 'c2'],
+      ['u1', 'c1'],
+    ]);
+    expect(lireConflits(local)).toHaveLength(1);
+  });
+
+  it("se connecter dans un onglet ouvert plus tôt garde ce qu'un autre onglet a stocké entre-temps", async () => {
+    const local = stockageMemoire();
+    const premier = onglet(local);
+    const second = onglet(local);
+    await second.session.connecte(connexion('c2', 'j2'));
+    second.repondre(HORS_LIGNE);
+    await second.session.soumettreMutation(changementDe('de-c2'));
+    second.repondre({
+      genre: 'conflit',
+      distant: { ...nouvelle('k', 'm'), version_enregistrement: 4 },
+      message: 'C',
+    });
+    await second.session.soumettreMutation(changementDe('k'));
+    await premier.session.connecte(connexion('c1', 'j1'));
+    expect(premier.session.lireEtat()).toMatchObject({ file: [], conflits: [] });
+    expect(lireFile(local).map((o) => o.op_uuid)).toEqual(['op-de-c2']);
+    expect(lireConflits(local).map((c) => c.compte)).toEqual(['c2']);
+  });
+});
