@@ -41,7 +41,7 @@ HttpResponse snapshot_route(HttpRequest const& request, ApiContext& context) {
         answers.generation = state.tables_generation;
         answers.revision = state.revision;
     }
-    std::shared_ptr<SnapshotAnswer const> answer;
+    std::shared_ptr<SharedAnswer const> answer;
     if (auto const found = answers.by_prefix.find(prefix); found != answers.by_prefix.end()) {
         answer = found->second;
     } else {
@@ -57,7 +57,7 @@ HttpResponse snapshot_route(HttpRequest const& request, ApiContext& context) {
         std::string body = prefix;
         body += *tables;
         body += '}';
-        answer = std::make_shared<SnapshotAnswer const>(
+        answer = std::make_shared<SharedAnswer const>(
             std::move(body), "\"" + answers.nonce + "-" + std::to_string(++answers.made) + "\"");
         // One answer per account; a long list means many accounts, and older ones are rebuilt.
         if (answers.by_prefix.size() >= max_answers_kept)

@@ -2,6 +2,10 @@
 
 #include "lan/response.hpp"
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +18,29 @@ class AssetTable;
 // to the working folder as a fall-back, and the entry document marked for collaborator mode.
 namespace dorven::lan {
 
+// An embedded file as the server sends it: decoded once, its bytes (and their gzip copy) shared by
+// every connection, so that many phones loading the page cost one copy and no decoding each.
+struct PageFile {
+    std::string content_type;
+    std::shared_ptr<SharedAnswer const> answer;
+};
+
+// The embedded files asked for so far; at most the embedded page's own size. The fall-back folder
+// is read per request instead, as it may change while the server runs.
+class PageFileCache {
+public:
+    std::optional<PageFile> find_or_make(std::string_view key,
+                                         std::function<std::optional<PageFile>()> const& make);
+
+private:
+    std::mutex m_mutex;
+    std::map<std::string, PageFile, std::less<>> m_files;
+};
+
 struct PageSource {
     assets::AssetTable const* assets = nullptr;
     std::string dist_folder = "../dist";
+    std::shared_ptr<PageFileCache> cache = std::make_shared<PageFileCache>();
 };
 
 inline constexpr std::string_view collaborator_marker =

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lan/json_values.hpp"
-#include "lan/snapshot_answer.hpp"
+#include "lan/shared_answer.hpp"
 
 #include <memory>
 #include <string>
@@ -24,7 +24,7 @@ struct HttpResponse {
     bool vary_encoding = false;
     // The shared answer `shared_body` comes from, so that its gzip copy can be taken (and made
     // once, outside the state's lock) when the client accepts it.
-    std::shared_ptr<SnapshotAnswer const> compressible;
+    std::shared_ptr<SharedAnswer const> compressible;
 
     std::string_view body_bytes() const {
         return shared_body ? std::string_view{*shared_body} : std::string_view{body};

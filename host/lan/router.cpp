@@ -108,14 +108,17 @@ HttpResponse answer_request(HttpRequest const& request, WifiRuntime& runtime,
         return text_response(204, plain_type, "");
     case Route::method_not_allowed:
         return text_response(405, plain_type, "Method Not Allowed");
-    case Route::page_file:
-        return serve_page_file(request.path, pages);
     default:
         break;
     }
-    RequestBody const body = read_body(route, request);
-    HttpResponse response = runtime.with_api_context(
-        [&](ApiContext& context) { return answer_api(route, request, body, context); });
+    HttpResponse response;
+    if (route == Route::page_file) {
+        response = serve_page_file(request.path, pages);
+    } else {
+        RequestBody const body = read_body(route, request);
+        response = runtime.with_api_context(
+            [&](ApiContext& context) { return answer_api(route, request, body, context); });
+    }
     // Compressed after the lock is released, and only once per shared answer.
     if (response.compressible && request.accepts_gzip) {
         if (auto compressed = response.compressible->gzip()) {

@@ -1,5 +1,6 @@
 #include "lan/lan_commands.hpp"
 #include "lan/mutations.hpp"
+#include "lan/page_files.hpp"
 #include "lan/server.hpp"
 #include "lan/snapshot_answer.hpp"
 #include "lan_test_support.hpp"
@@ -228,7 +229,7 @@ testing::HttpAnswer snapshot(std::uint16_t port, std::string const& token,
                                        token + "\r\n" + extra + "\r\n");
 }
 
-TEST(SnapshotAnswer, CarriesAnETagAGzipCopyAndAnswers304OnlyAfterAuthentication) {
+TEST(SharedAnswer, CarriesAnETagAGzipCopyAndAnswers304OnlyAfterAuthentication) {
     LoopbackServer server;
     Json published = testing::sample_snapshot(server.clock().now());
     published["tables"]["budget_bac"] =
@@ -278,7 +279,7 @@ TEST(SnapshotAnswer, CarriesAnETagAGzipCopyAndAnswers304OnlyAfterAuthentication)
     EXPECT_NE(header(changed, "ETag"), etag);
 }
 
-TEST(SnapshotAnswer, IsOneSharedBodyPerRevisionAndAccount) {
+TEST(SharedAnswer, IsOneSharedBodyPerRevisionAndAccount) {
     WifiState state;
     state.comptes = Json::array({{{"id", "c1"}, {"identifiant", "g"}, {"actif", true}}});
     SessionWifi session;
@@ -309,7 +310,36 @@ struct MatchCase {
     bool matches;
 };
 
-TEST(SnapshotAnswer, IfNoneMatchComparesOpaqueTags) {
+TEST(PageFiles, AreDecodedOnceSharedByRequestsAndSentCompressedToAGzipClient) {
+    assets::AssetTable const assets = LoopbackServer::page();
+    PageSource const source{&assets, "/nonexistent-dorven-dist"};
+    for (std::string_view path : {"/", "/assets/app.js"}) {
+        auto const first = serve_page_file(path, source);
+        auto const second = serve_page_file(path, source);
+        ASSERT_NE(first.shared_body, nullptr) << path;
+        EXPECT_EQ(first.shared_body, second.shared_body) << path;
+    }
+
+    LoopbackServer server;
+    for (std::string const path : {"/", "/rejoindre-equipe?invite=123456", "/assets/app.js"}) {
+        std::string const request = "GET " + path + " HTTP/1.1\r\n";
+        auto const plain = testing::send_raw(server.port(), request + "\r\n");
+        auto const compressed =
+            testing::send_raw(server.port(), request + "Accept-Encoding: gzip\r\n\r\n");
+        ASSERT_EQ(plain.status, 200) << path;
+        EXPECT_EQ(header(plain, "Content-Encoding"), "") << path;
+        EXPECT_EQ(header(compressed, "Content-Encoding"), "gzip") << path;
+        EXPECT_EQ(header(compressed, "Vary"), "Accept-Encoding") << path;
+        EXPECT_EQ(header(compressed, "Content-Type"), header(plain, "Content-Type")) << path;
+        EXPECT_EQ(gunzip(compressed.body), plain.body) << path;
+    }
+    // The collaborator's entry document keeps its marker through the cache.
+    EXPECT_NE(
+        testing::send_raw(server.port(), "GET / HTTP/1.1\r\n\r\n").body.find("dorven-wifi-host"),
+        std::string::npos);
+}
+
+TEST(SharedAnswer, IfNoneMatchComparesOpaqueTags) {
     MatchCase const cases[] = {
         {R"("abc-1")", true}, {R"(W/"abc-1")", true}, {R"("x", "abc-1")", true},
         {"*", true},          {R"("abc-2")", false},  {R"(abc-1)", false},
