@@ -12,12 +12,25 @@ export function autreCompte(marque: string | undefined, compte: string | undefin
   return marque !== undefined && compte !== undefined && marque !== compte;
 }
 
-/** The stored entries, then those only this page holds (a write storage refused), each once. */
-function avecMemoire<T>(stockes: readonly T[], enMemoire: readonly T[], cle: (e: T) => string): T[] {
+/**
+ * After a write storage refused, this page's copy is the newer one: the stored entries in their order, each
+ * replaced by this page's copy, then those only this page holds. Otherwise storage is the truth: another
+ * tab may have sent or settled what this page still remembers.
+ */
+function selonStockage<T>(
+  stockes: readonly T[],
+  enMemoire: readonly T[],
+  memoirePlusRecente: boolean,
+  cle: (e: T) => string,
+): T[] {
+  if (!memoirePlusRecente) return [...stockes];
+  const parCle = new Map(enMemoire.map((e) => [cle(e), e]));
+  const repris = stockes.map((e) => parCle.get(cle(e)) ?? e);
   const connus = new Set(stockes.map(cle));
-  return [...stockes, ...enMemoire.filter((e) => !connus.has(cle(e)))];
+  return [...repris, ...enMemoire.filter((e) => !connus.has(cle(e)))];
 }
 
+/** A conflict is one account's on one record. */
 const cleConflit = (c: Conflit) => `${c.source}\u0000${c.table}\u0000${c.id}\u0000${c.compte ?? ''}`;
 
 export interface AttentesCompte {
@@ -34,6 +47,9 @@ export class AttentesAutresComptes {
   private file: readonly OperationFile[] = [];
   private conflits: readonly Conflit[] = [];
   private compte: string | undefined;
+  /** The last write of each list failed: this page holds entries storage does not. */
+  private fileNonStockee = false;
+  private conflitsNonStockes = false;
 
   constructor(private readonly local: Storage) {}
 
@@ -46,10 +62,14 @@ export class AttentesAutresComptes {
     this.file = [];
     this.conflits = [];
     const file = this.garderFile(
-      avecMemoire(lireFile(this.local), enMemoire.file, (o) => o.op_uuid).map((o) => marquer(o, compte)),
+      selonStockage(lireFile(this.local), enMemoire.file, this.fileNonStockee, (o) => o.op_uuid).map((o) =>
+        marquer(o, compte),
+      ),
     );
     const conflits = this.garderConflits(
-      avecMemoire(lireConflits(this.local), enMemoire.conflits, cleConflit).map((c) => marquer(c, compte)),
+      selonStockage(lireConflits(this.local), enMemoire.conflits, this.conflitsNonStockes, cleConflit).map(
+        (c) => marquer(c, compte),
+      ),
     );
     const refus = lireRefus(this.local);
     const adoptes = refus.map((r) =>
@@ -78,8 +98,13 @@ export class AttentesAutresComptes {
     if (ailleurs.length > 0) this.file = [...this.file, ...ailleurs];
     const ecartees = new Set(ailleurs);
     const siennes = ailleurs.length > 0 ? file.filter((o) => !ecartees.has(o)) : [...file];
-    ecrireFile(this.local, [...this.file, ...siennes]);
+    this.fileNonStockee = !ecrireFile(this.local, [...this.file, ...siennes]);
     return siennes;
+  }
+
+  /** Whether the conflicts could be stored as well: a conflict only in memory is lost with the tab. */
+  get conflitsStockes(): boolean {
+    return !this.conflitsNonStockes;
   }
 
   garderConflits(conflits: readonly Conflit[]): Conflit[] {
@@ -87,13 +112,43 @@ export class AttentesAutresComptes {
     if (ailleurs.length > 0) this.conflits = [...this.conflits, ...ailleurs];
     const ecartes = new Set(ailleurs);
     const siens = ailleurs.length > 0 ? conflits.filter((c) => !ecartes.has(c)) : [...conflits];
-    ecrireConflits(this.local, [...this.conflits, ...siens]);
+    this.conflitsNonStockes = !ecrireConflits(this.local, [...this.conflits, ...siens]);
     return siens;
   }
 
-  /** Whether a refusal belongs to another account than the signed-in one: stored, never shown here. */
-  refusAilleurs(refus: ChangementRefuse): boolean {
-    return autreCompte(refus.operation.compte, this.compte);
+  /**
+   * New refusals after those shown, laid over what storage holds now (another tab may have stored some
+   * meanwhile). Those of other accounts are stored, not shown. `garde` is false when storage refused them:
+   * their changes must then stay queued.
+   */
+  ajouterRefus(nouveaux: readonly ChangementRefuse[], affichees: readonly ChangementRefuse[]) {
+    const ailleurs = (r: ChangementRefuse) => autreCompte(r.operation.compte, this.compte);
+    const stockes = lireRefus(this.local);
+    const connus = new Set(nouveaux.map((r) => r.operation.op_uuid));
+    const siens = [...stockes.filter((r) => !ailleurs(r)), ...affichees].filter((r) => {
+      if (connus.has(r.operation.op_uuid)) return false;
+      connus.add(r.operation.op_uuid);
+      return true;
+    });
+    const refusees = [...siens, ...nouveaux.filter((r) => !ailleurs(r))];
+    const garde = ecrireRefus(this.local, [...[...stockes, ...nouveaux].filter(ailleurs), ...refusees]);
+    return { refusees, garde };
+  }
+
+  /** The refusals this page showed are closed; those another tab or account stored since stay. */
+  fermerRefus(affichees: readonly ChangementRefuse[]): void {
+    const vus = new Set(affichees.map((r) => r.operation.op_uuid));
+    ecrireRefus(
+      this.local,
+      lireRefus(this.local).filter((r) => !vus.has(r.operation.op_uuid)),
+    );
+  }
+
+  /** A conflict settled after its session ended: it leaves the set-aside ones too. Returns the session's own. */
+  retirerConflit(conflit: Conflit, siens: readonly Conflit[]): Conflit[] {
+    const cle = cleConflit(conflit);
+    this.conflits = this.conflits.filter((c) => cleConflit(c) !== cle);
+    return this.garderConflits(siens.filter((c) => cleConflit(c) !== cle));
   }
 
   /** Sent changes leave the set-aside ones too: a late answer may concern another account's change. */
@@ -106,4 +161,22 @@ export class AttentesAutresComptes {
 /** The entry with the account's mark, the same object when it already has one (dialogs settle by identity). */
 export function marquer<T extends { readonly compte?: string }>(entree: T, compte: string | undefined): T {
   return compte === undefined || entree.compte !== undefined ? entree : { ...entree, compte };
+}
+
+/**
+ * New conflicts after the pending ones, marked with the signed-in account when they have no mark: a record's
+ * newer conflict replaces its older one (a change met again after its conflict could not be stored). `siens`
+ * tells whether any is the signed-in account's.
+ */
+export function poserConflits(
+  existants: readonly Conflit[],
+  nouveaux: readonly Conflit[],
+  compte: string | undefined,
+): { readonly conflits: Conflit[]; readonly siens: boolean } {
+  const marques = nouveaux.map((c) => marquer(c, compte));
+  const remplaces = new Set(marques.map(cleConflit));
+  return {
+    conflits: [...existants.filter((c) => !remplaces.has(cleConflit(c))), ...marques],
+    siens: marques.some((c) => !autreCompte(c.compte, compte)),
+  };
 }

@@ -188,38 +188,49 @@ describe('les réponses qui arrivent après la fin de leur session', () => {
     expect(jetons).toEqual(['j1:b1', 'j1:b2', 'j1:b1', 'j1:b2']);
   });
 
-  it('un choix de conflit en route quand la session est révoquée garde les changements des autres comptes', async () => {
-    const autre: OperationFile = {
-      op_uuid: 'op-c2',
-      type: 'upsert',
-      table: 'budget_bac',
-      record: nouvelle('de-c2', 'op-c2'),
-      cree_le: '',
-      compte: 'c2',
-    };
-    const local = stockageMemoire({ 'dorven-wifi-offline-queue': JSON.stringify([autre]) });
-    const { session, serveur, repondre } = onglet(local);
-    await session.connecte(connexion('c1', 'j1'));
-    repondre({
-      genre: 'conflit',
-      distant: { ...nouvelle('b1', 'm'), version_enregistrement: 5 },
-      message: 'C',
-    });
-    await session.soumettreMutation(changementDe('b1'));
-    const [conflit] = session.lireEtat().conflits;
-    const attente = enAttente();
-    repondre(attente.reponse);
-    const choix = session.resoudreConflit(conflit!, 'local');
-    serveur.etat.snapshot = { genre: 'revoque', message: 'Révoquée' };
-    await session.rafraichirSnapshot();
-    attente.donner(HORS_LIGNE);
-    await choix;
-    expect(lireFile(local).map((o) => [o.op_uuid, o.compte])).toEqual([
-      ['op-c2', 'c2'],
-      ['u1', 'c1'],
-    ]);
-    expect(lireConflits(local)).toHaveLength(1);
-  });
+  it.each([
+    [
+      'hors ligne',
+      HORS_LIGNE,
+      [
+        ['op-c2', 'c2'],
+        ['u1', 'c1'],
+      ],
+    ],
+    ['acceptée', ACCEPTEE, [['op-c2', 'c2']]],
+  ] as const)(
+    'un choix « garder ma version » dont la réponse (%s) arrive après la révocation est tenu, et garde les changements des autres comptes',
+    async (_cas, tardive, file) => {
+      const autre: OperationFile = {
+        op_uuid: 'op-c2',
+        type: 'upsert',
+        table: 'budget_bac',
+        record: nouvelle('de-c2', 'op-c2'),
+        cree_le: '',
+        compte: 'c2',
+      };
+      const local = stockageMemoire({ 'dorven-wifi-offline-queue': JSON.stringify([autre]) });
+      const { session, serveur, repondre } = onglet(local);
+      await session.connecte(connexion('c1', 'j1'));
+      repondre({
+        genre: 'conflit',
+        distant: { ...nouvelle('b1', 'm'), version_enregistrement: 5 },
+        message: 'C',
+      });
+      await session.soumettreMutation(changementDe('b1'));
+      const [conflit] = session.lireEtat().conflits;
+      const attente = enAttente();
+      repondre(attente.reponse);
+      const choix = session.resoudreConflit(conflit!, 'local');
+      serveur.etat.snapshot = { genre: 'revoque', message: 'Révoquée' };
+      await session.rafraichirSnapshot();
+      attente.donner(tardive);
+      await choix;
+      // Settled all the same; a version not yet stored waits in its account's queue, forced.
+      expect(lireFile(local).map((o) => [o.op_uuid, o.compte])).toEqual(file);
+      expect(lireConflits(local)).toEqual([]);
+    },
+  );
 
   it("se connecter dans un onglet ouvert plus tôt garde ce qu'un autre onglet a stocké entre-temps", async () => {
     const local = stockageMemoire();
@@ -238,5 +249,75 @@ describe('les réponses qui arrivent après la fin de leur session', () => {
     expect(premier.session.lireEtat()).toMatchObject({ file: [], conflits: [] });
     expect(lireFile(local).map((o) => o.op_uuid)).toEqual(['op-de-c2']);
     expect(lireConflits(local).map((c) => c.compte)).toEqual(['c2']);
+  });
+
+  it("un onglet resté sur l'écran de connexion ne fait pas revenir ce qu'un autre onglet a envoyé et tranché", async () => {
+    const local = stockageMemoire();
+    const second = onglet(local);
+    await second.session.connecte(connexion('c2', 'j2'));
+    second.repondre(HORS_LIGNE);
+    await second.session.soumettreMutation(changementDe('x'));
+    second.repondre({
+      genre: 'conflit',
+      distant: { ...nouvelle('k', 'm'), version_enregistrement: 4 },
+      message: 'C',
+    });
+    await second.session.soumettreMutation(changementDe('k'));
+    const premier = onglet(local);
+    second.repondre(ACCEPTEE);
+    await second.session.viderFileHorsLigne();
+    await second.session.resoudreConflit(second.session.lireEtat().conflits[0]!, 'distant');
+    await premier.session.connecte(connexion('c1', 'j1'));
+    expect(lireFile(local)).toEqual([]);
+    expect(lireConflits(local)).toEqual([]);
+  });
+});
+
+describe('un stockage plein', () => {
+  /** Local storage that refuses every write under `cles`. */
+  function plein(cles: readonly string[], contenu: Record<string, string> = {}): Storage {
+    const base = stockageMemoire(contenu);
+    return {
+      getItem: (k: string) => base.getItem(k),
+      removeItem: (k: string) => base.removeItem(k),
+      setItem: (k: string, v: string) => {
+        if (cles.includes(k)) throw new DOMException('plein', 'QuotaExceededError');
+        base.setItem(k, v);
+      },
+    } as unknown as Storage;
+  }
+
+  it("une file d'avant les marques prise par un compte sans pouvoir l'écrire reste à ce compte", async () => {
+    const local = plein(['dorven-wifi-offline-queue'], {
+      'dorven-wifi-offline-queue': JSON.stringify([
+        { op_uuid: 'ancienne', type: 'delete', table: 'budget_bac', id: 'b1', cree_le: '' },
+      ]),
+    });
+    const { session } = onglet(local);
+    await session.connecte(connexion('c1', 'j1'));
+    expect(session.lireEtat().file.map((o) => o.compte)).toEqual(['c1']);
+    await session.deconnecter();
+    await session.connecte(connexion('c2', 'j2'));
+    expect(session.lireEtat().file).toEqual([]);
+  });
+
+  it('un conflit que le stockage refuse laisse son changement en file, renvoyé au passage suivant', async () => {
+    const local = plein(['dorven-wifi-conflits']);
+    const { session, repondre, jetons } = onglet(local);
+    await session.connecte(connexion('c1', 'j1'));
+    repondre(HORS_LIGNE);
+    await session.soumettreMutation(changementDe('b1'));
+    repondre({
+      genre: 'conflit',
+      distant: { ...nouvelle('b1', 'm'), version_enregistrement: 5 },
+      message: 'C',
+    });
+    await session.viderFileHorsLigne();
+    expect(session.lireEtat().conflits).toHaveLength(1);
+    expect(lireFile(local).map((o) => o.record?.id)).toEqual(['b1']);
+    await session.viderFileHorsLigne();
+    expect(jetons).toEqual(['j1:b1', 'j1:b1', 'j1:b1']);
+    // Met again, the same record's conflict is shown once.
+    expect(session.lireEtat().conflits).toHaveLength(1);
   });
 });

@@ -23,8 +23,9 @@ export function lireConflits(stockage: Storage): Conflit[] {
   }
 }
 
-export function ecrireConflits(stockage: Storage, conflits: readonly Conflit[]): void {
-  ecrireStockage(stockage, CLE_CONFLITS_WIFI, conflits.length === 0 ? null : JSON.stringify(conflits));
+/** False when storage refused the write. */
+export function ecrireConflits(stockage: Storage, conflits: readonly Conflit[]): boolean {
+  return ecrireStockage(stockage, CLE_CONFLITS_WIFI, conflits.length === 0 ? null : JSON.stringify(conflits));
 }
 
 /** The conflict a change met: the user's version against the one the owner's device holds. */
@@ -68,9 +69,10 @@ export async function trancherConflit(
     };
     const reponse = await d.client.envoyerMutation(jeton, operation, true);
     if (s.etat().jeton !== jeton) {
-      // The session ended meanwhile: the conflict stays for its account, and a version not yet stored
-      // waits with its changes.
+      // The session ended meanwhile: settled all the same, and a version not yet stored waits in its
+      // account's queue, as when the device is out of reach.
       if (reponse.genre !== 'acceptee') s.mettreEnFile(operation);
+      s.retirerConflit(conflit);
       return;
     }
     file = fileSansFiche();

@@ -116,14 +116,14 @@ function libelleOperation(operation: OperationFile, recues: TablesRecues): strin
  * Sends the queue in order. Out of reach, or not stored by the owner's device just now, the operation that
  * failed and every later one stay queued; any other answer takes the operation out: a conflict is kept for
  * the user's choice, a refusal with its reason until the user has seen it. Changes queued while the flush ran
- * stay queued after it.
+ * stay queued after it. True when the queue is empty and the owner's tables are to be read again.
  */
-export async function viderFile(s: AccesSession): Promise<void> {
+export async function viderFile(s: AccesSession): Promise<boolean> {
   const jeton = s.etat().jeton;
-  if (!jeton || s.etat().file.length === 0) return;
+  if (!jeton || s.etat().file.length === 0) return false;
   const acceptees: OperationFile[] = [];
   const ecartees: OperationFile[] = [];
-  const nouveaux: Conflit[] = [];
+  const nouveaux: { conflit: Conflit; operation: OperationFile }[] = [];
   const refus: ChangementRefuse[] = [];
   const refuser = (operation: OperationFile, motif: string) => {
     refus.push({ operation, libelle: libelleOperation(operation, s.etat().recues), motif });
@@ -136,9 +136,9 @@ export async function viderFile(s: AccesSession): Promise<void> {
     switch (reponse.genre) {
       case 'revoque':
         if (encore) s.oublierSession(reponse.message || MESSAGES_SESSION.revoqueeFile);
-        return;
+        return false;
       case 'hors_ligne':
-        s.changer({ enLigne: false });
+        if (encore) s.changer({ enLigne: false });
         joignable = false;
         break envoi;
       // Kept, in order, for the next pass: the owner's device did not store it.
@@ -151,7 +151,10 @@ export async function viderFile(s: AccesSession): Promise<void> {
           refuser(operation, reponse.message);
           break;
         }
-        nouveaux.push(conflitWifi(operation.table, operation.record, reponse.distant, operation.compte));
+        nouveaux.push({
+          conflit: conflitWifi(operation.table, operation.record, reponse.distant, operation.compte),
+          operation,
+        });
         ecartees.push(operation);
         break;
       case 'acceptee':
@@ -170,9 +173,16 @@ export async function viderFile(s: AccesSession): Promise<void> {
   // A flush that sent nothing (the owner's device still unreachable) leaves the queue and the shown tables as
   // they are.
   // A refusal leaves the queue only once it is kept where the collaborator will find it.
+  // So does a conflict: stored first, its change leaving the queue only then.
   const refusGardes = s.ajouterRefus(refus);
-  const refusees = new Set(refus.map((r) => r.operation.op_uuid));
-  s.retirerEnvoyees(acceptees, refusGardes ? ecartees : ecartees.filter((o) => !refusees.has(o.op_uuid)));
-  s.ajouterConflits(nouveaux);
-  if (joignable && s.etat().file.length === 0) await s.rafraichirSnapshot();
+  const conflitsGardes = s.ajouterConflits(nouveaux.map((n) => n.conflit));
+  const gardees = new Set([
+    ...(refusGardes ? [] : refus.map((r) => r.operation.op_uuid)),
+    ...(conflitsGardes ? [] : nouveaux.map((n) => n.operation.op_uuid)),
+  ]);
+  s.retirerEnvoyees(
+    acceptees,
+    ecartees.filter((o) => !gardees.has(o.op_uuid)),
+  );
+  return joignable && s.etat().file.length === 0;
 }

@@ -106,7 +106,10 @@ export interface AccesSession {
   retirerEnvoyees(acceptees: readonly OperationFile[], ecartees: readonly OperationFile[]): void;
   /** One more operation at the end of the queue (one with the same `op_uuid` is replaced). */
   mettreEnFile(operation: OperationFile): void;
-  ajouterConflits(nouveaux: readonly Conflit[]): void;
+  /** False when the conflicts could not be stored: their changes must then stay queued. */
+  ajouterConflits(nouveaux: readonly Conflit[]): boolean;
+  /** A conflict settled, wherever it is kept (its session may have ended meanwhile). */
+  retirerConflit(conflit: Conflit): void;
   /** More refused changes after the ones not yet closed, stored. */
   /** False when the refusals could not be stored: their changes must then stay queued. */
   ajouterRefus(nouveaux: readonly ChangementRefuse[]): boolean;

@@ -77,12 +77,14 @@ function texteOperation(o: OperationFile): string {
   return texte;
 }
 
-export function ecrireFile(stockage: Storage, file: readonly OperationFile[]): void {
+/** False when storage refused the write: the queue in memory is still sent while the page stays open. */
+export function ecrireFile(stockage: Storage, file: readonly OperationFile[]): boolean {
   try {
     if (file.length === 0) stockage.removeItem(CLE_FILE_HORS_LIGNE);
     else stockage.setItem(CLE_FILE_HORS_LIGNE, `[${file.map(texteOperation).join(',')}]`);
+    return true;
   } catch {
-    // A failed write is dropped: the queue in memory is still sent while the page stays open.
+    return false;
   }
 }
 

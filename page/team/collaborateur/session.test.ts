@@ -1,8 +1,9 @@
 import { describe, expect, it } from 'vitest';
+import { structureParDefaut } from '../../engine/structure';
 import { stockageMemoire } from '../../platform/stockage-memoire';
 import { DELAI_INACTIVITE_MS } from './etat-collaborateur';
 import { SessionCollaborateur } from './session';
-import { fauxServeur, sessionConnectee } from './session-de-test';
+import { ACCEPTEE, fauxServeur, HORS_LIGNE, nouvelle, sessionConnectee } from './session-de-test';
 
 describe('la session du collaborateur dans le temps', () => {
   it.each<[string, number, boolean]>([
@@ -66,5 +67,95 @@ describe('la session du collaborateur dans le temps', () => {
       message: "Session expirée après 5 minutes d'inactivité.",
     });
     expect(stockageSession.getItem('dorven-wifi-secondary-token')).toBeNull();
+  });
+});
+
+describe('une lecture longue des tables', () => {
+  const changement = (id: string) => ({
+    type: 'upsert' as const,
+    table: 'budget_bac',
+    record: nouvelle(id, `op-${id}`),
+  });
+
+  /** From `retenir` on, snapshot reads (of one token only, when given) wait for `ouvrir`. */
+  function retenue(serveur: ReturnType<typeof fauxServeur>) {
+    const origine = serveur.client.lireSnapshot;
+    const demandes: string[] = [];
+    let porte: Promise<void> | null = null;
+    let retenu: string | null = null;
+    let ouvrir = () => undefined as void;
+    serveur.client.lireSnapshot = async (jeton, repere) => {
+      demandes.push(jeton);
+      if (porte && (retenu === null || retenu === jeton)) await porte;
+      return origine(jeton, repere);
+    };
+    return {
+      demandes,
+      retenir: (jeton: string | null = null) => {
+        retenu = jeton;
+        porte = new Promise<void>((o) => (ouvrir = o));
+      },
+      ouvrir: () => {
+        porte = null;
+        ouvrir();
+      },
+    };
+  }
+  const unTour = () => new Promise((fin) => setTimeout(fin, 0));
+
+  it('ne retient pas la file : un changement mis en file pendant elle part au passage suivant', async () => {
+    const { session, serveur } = await sessionConnectee([HORS_LIGNE]);
+    await session.soumettreMutation(changement('a'));
+    const lecture = retenue(serveur);
+    lecture.retenir();
+    const passe = session.viderFileHorsLigne();
+    await unTour();
+    serveur.envoyees.length = 0;
+    const reponses = [HORS_LIGNE];
+    serveur.client.envoyerMutation = async (_jeton, operation, force) => {
+      serveur.envoyees.push({ operation, force });
+      return reponses.shift() ?? ACCEPTEE;
+    };
+    await session.soumettreMutation(changement('b'));
+    const suivante = session.synchroniser();
+    await unTour();
+    expect(serveur.envoyees.map((e) => e.operation.record?.id)).toEqual(['b', 'b']);
+    lecture.ouvrir();
+    await Promise.all([passe, suivante]);
+  });
+
+  it("le compte qui se connecte lit ses tables sans attendre la fin du téléchargement de l'ancien", async () => {
+    const serveur = fauxServeur();
+    serveur.etat.comptes.jeton2 = { id: 'c2', identifiant: 'tuteur2', nom_complet: 'B', role: 'lecteur' };
+    const lecture = retenue(serveur);
+    const session = new SessionCollaborateur({
+      client: serveur.client,
+      local: stockageMemoire(),
+      session: stockageMemoire(),
+      maintenant: () => 1,
+      nouvelUuid: () => 'u',
+      tables: ['budget_bac'],
+    });
+    lecture.retenir('jeton1');
+    const ancienne = session.connecte({
+      genre: 'connectee',
+      jeton: 'jeton1',
+      compte: { id: 'c1', identifiant: 'tuteur1', nom_complet: 'A', role: 'lecteur' },
+      structure: structureParDefaut(),
+    });
+    await unTour();
+    await session.deconnecter();
+    await session.connecte({
+      genre: 'connectee',
+      jeton: 'jeton2',
+      compte: { id: 'c2', identifiant: 'tuteur2', nom_complet: 'B', role: 'lecteur' },
+      structure: structureParDefaut(),
+    });
+    expect(session.lireEtat()).toMatchObject({ compte: { id: 'c2' } });
+    expect(session.lireEtat().tables.budget_bac).toHaveLength(1);
+    lecture.ouvrir();
+    await ancienne;
+    expect(lecture.demandes).toEqual(['jeton1', 'jeton2']);
+    expect(session.lireEtat()).toMatchObject({ compte: { id: 'c2' } });
   });
 });

@@ -5,10 +5,10 @@
 import type { EnvoyeurMutation } from '../../engine/stockage-fiche';
 import { structureParDefaut } from '../../engine/structure';
 import type { Conflit } from '../paquet-sync';
-import { AttentesAutresComptes, autreCompte, marquer } from './attentes-compte';
+import { AttentesAutresComptes, autreCompte, marquer, poserConflits } from './attentes-compte';
 import type { ConnexionAcceptee, RepereSnapshot, SnapshotLu } from './client-lan';
 import { lireConflits, trancherConflit } from './conflits-collaborateur';
-import { ecrireRefus, lireRefus, soumettreDemande, viderFile } from './envoi-collaborateur';
+import { lireRefus, soumettreDemande, viderFile } from './envoi-collaborateur';
 import {
   CLE_JETON,
   DELAI_INACTIVITE_MS,
@@ -32,9 +32,10 @@ import type { InfoServeur } from './mode';
 export class SessionCollaborateur {
   private etat: EtatCollaborateur;
   private readonly ecouteurs = new Set<() => void>();
-  private vidage: Promise<void> | null = null;
+  private vidage: Promise<boolean> | null = null;
   private lecture: Promise<void> | null = null;
   private relire = false;
+  private numeroLecture = 0;
   private derniereActivite: number;
   private masqueeDepuis: number | null = null;
   /** The mark of the snapshot the tables come from, so that an unchanged answer is not applied again. */
@@ -74,6 +75,7 @@ export class SessionCollaborateur {
       retirerEnvoyees: (acceptees, ecartees) => this.retirerEnvoyees(acceptees, ecartees),
       mettreEnFile: (operation) => this.mettreEnFile(operation),
       ajouterConflits: (nouveaux) => this.ajouterConflits(nouveaux),
+      retirerConflit: (conflit) => this.retirerConflit(conflit),
       ajouterRefus: (nouveaux) => this.ajouterRefus(nouveaux),
       changerConflits: (c, dialogue) => this.changerConflits(c, dialogue),
       oublierSession: (message) => this.oublierSession(message),
@@ -146,29 +148,21 @@ export class SessionCollaborateur {
   }
 
   /** The dialog opens for the session's own new conflicts only. */
-  private ajouterConflits(nouveaux: readonly Conflit[]): void {
-    if (nouveaux.length === 0) return;
-    const siens = nouveaux.some((c) => !autreCompte(c.compte, this.etat.compte?.id));
-    this.changerConflits([...this.etat.conflits, ...nouveaux], siens || this.etat.dialogueConflits);
+  private ajouterConflits(nouveaux: readonly Conflit[]): boolean {
+    if (nouveaux.length === 0) return true;
+    const { conflits, siens } = poserConflits(this.etat.conflits, nouveaux, this.etat.compte?.id);
+    this.changerConflits(conflits, siens || this.etat.dialogueConflits);
+    return this.attentes.conflitsStockes;
   }
 
-  /**
-   * Laid over what storage holds now: another tab of the same browser may have stored refusals meanwhile.
-   * Those of other accounts stay stored, unshown.
-   */
+  private retirerConflit(conflit: Conflit): void {
+    const conflits = this.attentes.retirerConflit(conflit, this.etat.conflits);
+    this.changer({ conflits, dialogueConflits: this.etat.dialogueConflits && conflits.length > 0 });
+  }
+
   private ajouterRefus(nouveaux: readonly ChangementRefuse[]): boolean {
     if (nouveaux.length === 0) return true;
-    const ailleurs = (r: ChangementRefuse) => this.attentes.refusAilleurs(r);
-    const stockes = lireRefus(this.d.local);
-    const connus = new Set(nouveaux.map((r) => r.operation.op_uuid));
-    const siens = [...stockes.filter((r) => !ailleurs(r)), ...this.etat.refusees].filter((r) => {
-      if (connus.has(r.operation.op_uuid)) return false;
-      connus.add(r.operation.op_uuid);
-      return true;
-    });
-    const refusees = [...siens, ...nouveaux.filter((r) => !ailleurs(r))];
-    const autres = [...stockes, ...nouveaux].filter(ailleurs);
-    const garde = ecrireRefus(this.d.local, [...autres, ...refusees]);
+    const { refusees, garde } = this.attentes.ajouterRefus(nouveaux, this.etat.refusees);
     this.changer({ refusees });
     return garde;
   }
@@ -222,6 +216,10 @@ export class SessionCollaborateur {
 
   oublierSession(message: string): void {
     this.snapshotApplique = undefined;
+    // A read still under way belongs to the ended session (its answer is dropped): the next one starts anew.
+    this.numeroLecture += 1;
+    this.lecture = null;
+    this.relire = false;
     ecrireStockage(this.d.session, CLE_JETON, null);
     const { file, conflits } = this.attentes.rendre(this.etat.file, this.etat.conflits);
     this.changer({
@@ -247,15 +245,17 @@ export class SessionCollaborateur {
       this.relire = true;
       return this.lecture;
     }
+    const numero = ++this.numeroLecture;
+    const courante = () => this.numeroLecture === numero;
     const lecture = (async () => {
       try {
         do {
           this.relire = false;
           await this.lireSnapshot();
-        } while (this.relire);
+        } while (courante() && this.relire);
       } finally {
         // Within the same step as the last read: a call after it starts a read of its own.
-        this.lecture = null;
+        if (courante()) this.lecture = null;
       }
     })();
     this.lecture = lecture;
@@ -284,17 +284,18 @@ export class SessionCollaborateur {
   soumettreMutation: EnvoyeurMutation = (demande) => soumettreDemande(this.acces, demande);
 
   /** Sends the queue in order; concurrent calls share the flush that is running. */
-  viderFileHorsLigne(): Promise<void> {
+  async viderFileHorsLigne(): Promise<void> {
     this.vidage ??= viderFile(this.acces).finally(() => {
       this.vidage = null;
     });
-    return this.vidage;
+    // Read once the flush is over: a long download never holds the queue, nor a change made meanwhile.
+    if (await this.vidage) await this.rafraichirSnapshot();
   }
 
-  /** The 4-second work: the queue first, otherwise a fresh read. */
+  /** The 4-second work: the queue first, otherwise a fresh read, or the one still under way. */
   async synchroniser(): Promise<void> {
     if (this.etat.file.length > 0) await this.viderFileHorsLigne();
-    else await this.rafraichirSnapshot();
+    else await (this.lecture ?? this.rafraichirSnapshot());
   }
 
   reporterConflits = (): void => this.changer({ dialogueConflits: false });
@@ -308,11 +309,7 @@ export class SessionCollaborateur {
   /** The refused changes were seen: their content is let go. */
   /** Closes the refusals this page shows; those another tab stored since stay for it. */
   fermerRefus = (): void => {
-    const vus = new Set(this.etat.refusees.map((r) => r.operation.op_uuid));
-    ecrireRefus(
-      this.d.local,
-      lireRefus(this.d.local).filter((r) => !vus.has(r.operation.op_uuid)),
-    );
+    this.attentes.fermerRefus(this.etat.refusees);
     this.changer({ refusees: [] });
   };
 
