@@ -130,6 +130,17 @@ test.describe('ma semaine', () => {
     await expect(epreuve).toContainText('Dépôt dossier candidature');
     await expect(page.getByTestId('semaine-vide')).toHaveCount(0);
 
+    // The dashboard counts late sessions of every week: "Ma semaine" names those of earlier weeks and leads
+    // to the earliest.
+    await expect(page.getByTestId('semaine-retards')).toHaveCount(0);
+    const anterieurs = page.getByTestId('semaine-retards-anterieurs');
+    await expect(anterieurs).toContainText('1 séance en retard avant cette semaine');
+    await anterieurs.getByRole('button', { name: 'La voir' }).click();
+    await expect(page.getByTestId('semaine-libelle')).toHaveText('Semaine du 30 novembre au 6 décembre 2026');
+    await expect(page.getByTestId('semaine-retards')).toContainText('1 séance en retard cette semaine');
+    await expect(anterieurs).toHaveCount(0);
+    await page.getByRole('button', { name: "Aujourd'hui" }).click();
+
     // A clicked desktop reminder: the host announces its day, and "Ma semaine" opens there.
     await page.getByTestId('nav-accueil').click();
     await page.evaluate(() =>

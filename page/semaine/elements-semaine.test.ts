@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { ValeursEnregistrement } from '../definition';
+import { cleJour } from '../objectif/dates-jour';
 import { lireCleJour } from './semaine';
-import { joursAvecElements, seancesEnRetard, tablesDuMode } from './elements-semaine';
+import { joursAvecElements, retardsAvant, seancesEnRetard, tablesDuMode } from './elements-semaine';
 
 const jour = (cle: string) => lireCleJour(cle)!;
 const MARDI = jour('2026-12-15');
@@ -115,6 +116,19 @@ describe('the elements of a week', () => {
     ['unreadable date', '31/02/2026', 'Planifié', false],
   ])('a session %s is late: %s', (_cas, date, statut, enRetard) => {
     expect(seancesEnRetard(tables([seance(date, '9h', { statut })]), MARDI)).toBe(enRetard ? 1 : 0);
+  });
+
+  it.each([
+    ['none late', ['15/12/2026'], 0, undefined],
+    ['late in the week shown only', ['14/12/2026'], 0, undefined],
+    ['late two and five weeks before', ['01/12/2026', '10/11/2026', '14/12/2026'], 2, '2026-11-10'],
+  ])('late sessions before the week shown: %s', (_cas, dates, nombre, plusAncien) => {
+    const { nombre: n, plusAncien: jourAncien } = retardsAvant(
+      tables(dates.map((d) => seance(d, '9h'))),
+      LUNDI,
+      MARDI,
+    );
+    expect([n, jourAncien ? cleJour(jourAncien) : undefined]).toEqual([nombre, plusAncien]);
   });
 
   it('shows late sessions as such in their week', () => {

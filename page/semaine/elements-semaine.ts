@@ -107,6 +107,27 @@ export function seancesEnRetard(tables: TablesObjectif, aujourdhui: Jour): numbe
   return actifs(tables, REGISTRE_REVISIONS.table).filter((e) => seanceEnRetard(e, aujourdhui)).length;
 }
 
+/**
+ * The late sessions of the weeks before the one starting on `lundi`, which its screen does not show: how many,
+ * and the day of the earliest, so that the student can go and settle them.
+ */
+export function retardsAvant(
+  tables: TablesObjectif,
+  lundi: Jour,
+  aujourdhui: Jour,
+): { readonly nombre: number; readonly plusAncien: Jour | undefined } {
+  let nombre = 0;
+  let plusAncien: Jour | undefined;
+  for (const e of actifs(tables, REGISTRE_REVISIONS.table)) {
+    if (!seanceEnRetard(e, aujourdhui)) continue;
+    const jour = lireJour(texteChamp(e, 'date_seance'));
+    if (jour === undefined || cleJour(jour) >= cleJour(lundi)) continue;
+    nombre += 1;
+    if (plusAncien === undefined || cleJour(jour) < cleJour(plusAncien)) plusAncien = jour;
+  }
+  return { nombre, plusAncien };
+}
+
 /** A session's length: its own, else its slot's; undefined when neither is known. */
 export function dureeSeance(e: ValeursEnregistrement): number | undefined {
   const propre = lireEntierPositif(e['duree_minutes']);

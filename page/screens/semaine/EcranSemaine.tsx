@@ -7,7 +7,7 @@ import type { DroitsRole } from '../../engine/droits';
 import type { EnvoyeurMutation } from '../../engine/stockage-fiche';
 import type { Enregistrement } from '../../engine/types';
 import { ajouterJours, cleJour, jourLocal, type Jour } from '../../objectif/dates-jour';
-import { joursAvecElements, type JourSemaine } from '../../semaine/elements-semaine';
+import { joursAvecElements, retardsAvant, type JourSemaine } from '../../semaine/elements-semaine';
 import { minutesSemaine } from '../../semaine/minutes-semaine';
 import { libelleSemaine, lireCleJour, lundiDe, nomJour } from '../../semaine/semaine';
 import { useTelephone } from '../commun/appareil';
@@ -76,6 +76,12 @@ export function EcranSemaine(props: Props) {
     [tables, lundi, cleAujourdhui],
   );
   const minutes = useMemo(() => (tables && jours ? minutesSemaine(tables, jours) : null), [tables, jours]);
+  // The dashboard counts every late session: those of earlier weeks are named here, with the way to them.
+  const anterieurs = useMemo(
+    () => (tables ? retardsAvant(tables, lundi, aujourdhui) : null),
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [tables, lundi, cleAujourdhui],
+  );
 
   // A clicked reminder brings its day into view once the week is drawn, once.
   const demandeMontree = useEffectEvent(() => props.onDemandeMontree?.());
@@ -144,6 +150,23 @@ export function EcranSemaine(props: Props) {
                 ? `${retards} séances en retard cette semaine`
                 : '1 séance en retard cette semaine'}
               {droits.peutEcrire ? ' : marquez-les faites ou reportez-les.' : '.'}
+            </p>
+          )}
+          {anterieurs && anterieurs.plusAncien && (
+            <p className="dorven-semaine-alerte" data-testid="semaine-retards-anterieurs">
+              <Icone nom="alerte" />
+              <span>
+                {anterieurs.nombre > 1
+                  ? `${anterieurs.nombre} séances en retard avant cette semaine`
+                  : '1 séance en retard avant cette semaine'}
+              </span>
+              <button
+                type="button"
+                className="dorven-btn"
+                onClick={() => anterieurs.plusAncien && setLundi(lundiDe(anterieurs.plusAncien))}
+              >
+                {anterieurs.nombre > 1 ? 'Voir la plus ancienne' : 'La voir'}
+              </button>
             </p>
           )}
           {vide && (
