@@ -77,7 +77,7 @@ export function EcranAide({ onOuvrirModule, onOuvrirFormation }: Props) {
           <h2>Aide interactive hors ligne — {APPLICATION.nom}</h2>
           <p className="dorven-aide-sous-titre">
             Guide pas-à-pas disponible sans Internet · Assistance WhatsApp :{' '}
-            <strong>{NUMERO_ASSISTANCE}</strong>
+            <strong className="dorven-insecable">{NUMERO_ASSISTANCE}</strong>
           </p>
         </div>
         <button type="button" className="dorven-btn primaire" onClick={onOuvrirFormation}>

@@ -30,7 +30,8 @@ export function EcranApropos() {
       <p>
         <strong>Version publique :</strong> {APPLICATION.version}
         <br />
-        <strong>Assistance officielle DORVEN (WhatsApp) :</strong> {NUMERO_ASSISTANCE}
+        <strong>Assistance officielle DORVEN (WhatsApp) :</strong>{' '}
+        <span className="dorven-insecable">{NUMERO_ASSISTANCE}</span>
         <br />
         <strong>Portail officiel :</strong> {SITE_EDITEUR}
       </p>

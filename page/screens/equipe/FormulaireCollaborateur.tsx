@@ -1,5 +1,6 @@
 import type { FormEvent } from 'react';
 import { CHOIX_ROLES, chiffresPin, type FormulaireCollaborateur as Valeurs } from '../../team/collaborateurs';
+import { ListeLisible } from '../commun/ListeLisible';
 
 interface Props {
   readonly valeurs: Valeurs;
@@ -71,9 +72,11 @@ export function FormulaireCollaborateur({
         </label>
         <label className="dorven-equipe-role">
           Rôle
-          <select
+          {/* The roles' names are long: on a phone the chosen one wraps instead of being cut. */}
+          <ListeLisible
             data-testid="collab-role"
             value={valeurs.role}
+            texteChoisi={CHOIX_ROLES.find(([role]) => role === valeurs.role)?.[1] ?? ''}
             onChange={(e) => changer({ role: e.target.value as Valeurs['role'] })}
           >
             {CHOIX_ROLES.map(([role, libelle]) => (
@@ -81,7 +84,7 @@ export function FormulaireCollaborateur({
                 {libelle}
               </option>
             ))}
-          </select>
+          </ListeLisible>
         </label>
         <label>
           N° WhatsApp
