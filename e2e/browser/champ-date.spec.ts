@@ -78,7 +78,10 @@ test('le calendrier s’ouvre sur la date saisie et choisit un jour', async ({ p
   const cal = calendrier(page);
   await expect(cal.getByLabel('Mois')).toHaveValue('3');
   await expect(cal.getByLabel('Année')).toHaveValue('2027');
-  await expect(cal.getByRole('button', { name: '15', exact: true })).toHaveAttribute('aria-pressed', 'true');
+  await expect(cal.getByRole('button', { name: 'lundi 15 mars 2027' })).toHaveAttribute(
+    'aria-pressed',
+    'true',
+  );
   // 1 March 2027 is a Monday: no empty cell before it.
   await expect(cal.locator('.dorven-cal-vide')).toHaveCount(0);
 
@@ -91,11 +94,41 @@ test('le calendrier s’ouvre sur la date saisie et choisit un jour', async ({ p
   await cal.getByLabel('Mois').selectOption({ label: 'Novembre' });
   // 1 November 2026 is a Sunday: six empty cells from Monday.
   await expect(cal.locator('.dorven-cal-vide')).toHaveCount(6);
-  await cal.getByRole('button', { name: '27', exact: true }).click();
+  await cal.getByRole('button', { name: 'vendredi 27 novembre 2026' }).click();
 
   await expect(cal).toBeHidden();
   await expect(date).toHaveValue('27/11/2026');
   await expect(page.getByRole('alert')).toHaveCount(0);
+});
+
+test('au clavier, un seul jour reçoit Tab, les flèches et les pages s’y déplacent et Entrée choisit', async ({
+  page,
+}) => {
+  const date = champ(page);
+  await date.pressSequentially('31012027');
+  await ouvrirCalendrier(page);
+  const cal = calendrier(page);
+  await expect(cal.getByRole('button', { name: 'dimanche 31 janvier 2027' })).toBeFocused();
+  // From the grid, one Tab reaches the buttons under it.
+  await page.keyboard.press('Tab');
+  await expect(cal.getByRole('button', { name: "Aujourd'hui" })).toBeFocused();
+  await page.keyboard.press('Shift+Tab');
+  await expect(cal.getByRole('button', { name: 'dimanche 31 janvier 2027' })).toBeFocused();
+  for (const [touche, jour, mois] of [
+    ['ArrowRight', 'lundi 1er février 2027', '2'],
+    ['ArrowUp', 'lundi 25 janvier 2027', '1'],
+    ['End', 'dimanche 31 janvier 2027', '1'],
+    ['PageDown', 'dimanche 28 février 2027', '2'],
+    ['Home', 'lundi 22 février 2027', '2'],
+    ['ArrowDown', 'lundi 1er mars 2027', '3'],
+  ] as const) {
+    await page.keyboard.press(touche);
+    await expect(cal.getByRole('button', { name: jour })).toBeFocused();
+    await expect(cal.getByLabel('Mois')).toHaveValue(mois);
+  }
+  await page.keyboard.press('Enter');
+  await expect(cal).toBeHidden();
+  await expect(date).toHaveValue('01/03/2027');
 });
 
 test('le calendrier se ferme par Échap, une pression à l’extérieur, le retour et Fermer', async ({

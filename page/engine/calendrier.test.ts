@@ -3,7 +3,10 @@ import {
   anneesCalendrier,
   avancerDecennie,
   decalagePremierJour,
+  decalerJour,
+  decalerMois,
   grilleMois,
+  libelleJour,
   moisInitial,
   reculerDecennie,
 } from './calendrier';
@@ -48,5 +51,36 @@ describe('calendrier', () => {
     ['10/05/2099', '01/03/2030', { mois: 5, annee: 2050 }],
   ])('ouvre sur le mois de %j (aujourd’hui %j)', (valeur, aujourdhui, attendu) => {
     expect(moisInitial(valeur, aujourdhui)).toEqual(attendu);
+  });
+});
+
+describe('le déplacement au clavier dans la grille', () => {
+  const j = (jour: number, mois: number, annee: number) => ({ jour, mois, annee });
+  it.each([
+    ['un jour plus loin en fin de mois', j(31, 1, 2027), 1, j(1, 2, 2027)],
+    ['une semaine avant, en changeant d’année', j(3, 1, 2027), -7, j(27, 12, 2026)],
+    ['un 29 février', j(28, 2, 2028), 1, j(29, 2, 2028)],
+    ['au-delà de la dernière année', j(31, 12, 2050), 1, null],
+    ['avant la première année', j(1, 1, 1920), -1, null],
+  ])('%s', (_cas, depart, decalage, arrivee) => {
+    expect(decalerJour(depart, decalage)).toEqual(arrivee);
+  });
+
+  it.each([
+    ['le 31 vers un mois de 30 jours', j(31, 3, 2027), 1, j(30, 4, 2027)],
+    ['le 31 janvier vers février', j(31, 1, 2027), 1, j(28, 2, 2027)],
+    ['un mois avant janvier', j(15, 1, 2027), -1, j(15, 12, 2026)],
+    ['une année plus loin', j(29, 2, 2028), 12, j(28, 2, 2029)],
+    ['au-delà de la dernière année', j(15, 12, 2050), 1, null],
+  ])('%s', (_cas, depart, decalage, arrivee) => {
+    expect(decalerMois(depart, decalage)).toEqual(arrivee);
+  });
+
+  it.each([
+    [j(4, 1, 2027), 'lundi 4 janvier 2027'],
+    [j(1, 11, 2026), 'dimanche 1er novembre 2026'],
+    [j(29, 2, 2028), 'mardi 29 février 2028'],
+  ])('%o se lit « %s »', (jour, libelle) => {
+    expect(libelleJour(jour)).toBe(libelle);
   });
 });

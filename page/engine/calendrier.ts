@@ -67,3 +67,45 @@ export function grilleMois(annee: number, mois: number): (number | null)[] {
   for (let jour = 1; jour <= joursDansMois(annee, mois); jour += 1) cellules.push(jour);
   return cellules;
 }
+
+/** A day of the calendar's grid. */
+export interface JourCalendrier {
+  readonly jour: number;
+  readonly mois: number; // 1 to 12
+  readonly annee: number;
+}
+
+const NOMS_JOURS = ['lundi', 'mardi', 'mercredi', 'jeudi', 'vendredi', 'samedi', 'dimanche'] as const;
+
+const dansLesAnnees = (d: JourCalendrier): JourCalendrier | null =>
+  d.annee >= ANNEE_MIN_CALENDRIER && d.annee <= ANNEE_MAX_CALENDRIER ? d : null;
+
+/** The day `decalage` days away (before when negative), across months and years; null past the year list. */
+export function decalerJour(d: JourCalendrier, decalage: number): JourCalendrier | null {
+  const date = new Date(Date.UTC(d.annee, d.mois - 1, d.jour + decalage));
+  return dansLesAnnees({
+    jour: date.getUTCDate(),
+    mois: date.getUTCMonth() + 1,
+    annee: date.getUTCFullYear(),
+  });
+}
+
+/** The same day `decalage` months away, or that month's last day when it is shorter; null past the years. */
+export function decalerMois(d: JourCalendrier, decalage: number): JourCalendrier | null {
+  const rang = d.annee * 12 + (d.mois - 1) + decalage;
+  const annee = Math.floor(rang / 12);
+  const mois = rang - annee * 12 + 1;
+  return dansLesAnnees({ jour: Math.min(d.jour, joursDansMois(annee, mois)), mois, annee });
+}
+
+/** Monday = 0 … Sunday = 6. */
+export function rangDansSemaine(d: JourCalendrier): number {
+  return (decalagePremierJour(d.annee, d.mois) + d.jour - 1) % 7;
+}
+
+/** "lundi 4 janvier 2027": how a day of the grid is read out, its number alone saying little. */
+export function libelleJour(d: JourCalendrier): string {
+  const mois = NOMS_MOIS[d.mois - 1]?.toLocaleLowerCase('fr') ?? '';
+  const jour = d.jour === 1 ? '1er' : String(d.jour);
+  return `${NOMS_JOURS[rangDansSemaine(d)]} ${jour} ${mois} ${d.annee}`;
+}

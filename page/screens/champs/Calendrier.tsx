@@ -1,14 +1,20 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
-import type { ChangeEvent, RefObject } from 'react';
+import type { ChangeEvent, KeyboardEvent as ToucheReact, RefObject } from 'react';
 import {
   JOURS_SEMAINE,
   NOMS_MOIS,
   anneesCalendrier,
   avancerDecennie,
+  decalerJour,
+  decalerMois,
   grilleMois,
+  libelleJour,
   moisInitial,
+  rangDansSemaine,
   reculerDecennie,
+  type JourCalendrier,
 } from '../../engine/calendrier';
+import { joursDansMois } from '../../engine/dates';
 import { formaterDate, isoVersDate, lireDate, validerDate } from '../../engine/dates';
 import { EVENEMENT_RETOUR_CALENDRIER } from './calendrier-ouvert';
 
@@ -43,6 +49,13 @@ function ouvrirSelecteurSysteme(entree: SelecteurDate | null): void {
   entree.click();
 }
 
+/** The day reached first: the chosen one, else today, when in the month shown; else the 1st. */
+function jourInitial(affiche: { mois: number; annee: number }, valeur: string, aujourdhui: string): number {
+  for (const date of [lireDate(valeur), lireDate(aujourdhui)])
+    if (date && date.mois === affiche.mois && date.annee === affiche.annee) return date.jour;
+  return 1;
+}
+
 /** Month grid with decade, month and year shortcuts, shown under a date field. */
 export function Calendrier({
   valeur,
@@ -53,6 +66,9 @@ export function Calendrier({
   onFermer,
 }: ProprietesCalendrier) {
   const [affiche, setAffiche] = useState(() => moisInitial(valeur, aujourdhui));
+  // The one day of the grid reached by Tab; the arrows move it, and the focus with it.
+  const [cible, setCible] = useState(() => jourInitial(affiche, valeur, aujourdhui));
+  const focaliserCible = useRef(false);
   const [droite, setDroite] = useState(false);
   const panneau = useRef<HTMLDivElement>(null);
   const systeme = useRef<SelecteurDate>(null);
@@ -88,10 +104,7 @@ export function Calendrier({
   // button when it closes, unless the focus has meanwhile gone somewhere on purpose.
   useEffect(() => {
     const element = panneau.current;
-    const jour =
-      element?.querySelector<HTMLElement>('.dorven-cal-day.actif') ??
-      element?.querySelector<HTMLElement>('.dorven-cal-day');
-    jour?.focus({ preventScroll: true });
+    element?.querySelector<HTMLElement>('.dorven-cal-day[tabindex="0"]')?.focus({ preventScroll: true });
     const bouton = champ.current?.querySelector<HTMLElement>('.dorven-cal-btn');
     return () => {
       const actif = document.activeElement;
@@ -112,6 +125,39 @@ export function Calendrier({
 
   const choisie = lireDate(valeur);
   const { mois, annee } = affiche;
+  // Another month chosen with the lists keeps the day reached, or that month's last.
+  const jourCible = Math.min(cible, joursDansMois(annee, mois));
+
+  useEffect(() => {
+    if (!focaliserCible.current) return;
+    focaliserCible.current = false;
+    panneau.current?.querySelector<HTMLElement>('.dorven-cal-day[tabindex="0"]')?.focus();
+  }, [jourCible, mois, annee]);
+
+  const aller = (suivant: JourCalendrier | null) => {
+    if (!suivant) return;
+    focaliserCible.current = true;
+    setAffiche({ mois: suivant.mois, annee: suivant.annee });
+    setCible(suivant.jour);
+  };
+  /** Arrows by day and week, Home and End to the week's ends, Page Up and Down by month (with Shift, year). */
+  const toucheGrille = (e: ToucheReact<HTMLDivElement>) => {
+    const ici: JourCalendrier = { jour: jourCible, mois, annee };
+    const pas: Record<string, () => JourCalendrier | null> = {
+      ArrowLeft: () => decalerJour(ici, -1),
+      ArrowRight: () => decalerJour(ici, 1),
+      ArrowUp: () => decalerJour(ici, -7),
+      ArrowDown: () => decalerJour(ici, 7),
+      Home: () => decalerJour(ici, -rangDansSemaine(ici)),
+      End: () => decalerJour(ici, 6 - rangDansSemaine(ici)),
+      PageUp: () => decalerMois(ici, e.shiftKey ? -12 : -1),
+      PageDown: () => decalerMois(ici, e.shiftKey ? 12 : 1),
+    };
+    const deplacement = pas[e.key];
+    if (!deplacement) return;
+    e.preventDefault();
+    aller(deplacement());
+  };
   const estChoisi = (jour: number) =>
     choisie !== undefined && choisie.jour === jour && choisie.mois === mois && choisie.annee === annee;
 
@@ -165,7 +211,7 @@ export function Calendrier({
           +10a
         </button>
       </div>
-      <div className="dorven-cal-grid">
+      <div className="dorven-cal-grid" onKeyDown={toucheGrille}>
         {JOURS_SEMAINE.map((jour) => (
           <div key={jour} className="dorven-cal-wd" aria-hidden="true">
             {jour}
@@ -180,6 +226,8 @@ export function Calendrier({
               type="button"
               className={estChoisi(jour) ? 'dorven-cal-day actif' : 'dorven-cal-day'}
               aria-pressed={estChoisi(jour)}
+              aria-label={libelleJour({ jour, mois, annee })}
+              tabIndex={jour === jourCible ? 0 : -1}
               onClick={() => onChoisir(formaterDate(jour, mois, annee))}
             >
               {jour}
