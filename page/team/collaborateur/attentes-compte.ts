@@ -12,6 +12,14 @@ export function autreCompte(marque: string | undefined, compte: string | undefin
   return marque !== undefined && compte !== undefined && marque !== compte;
 }
 
+/** Entries split between the signed-in account's (unmarked ones included) and other accounts'. */
+function separer<T extends { readonly compte?: string }>(entrees: readonly T[], compte: string | undefined) {
+  const ailleurs = entrees.filter((e) => autreCompte(e.compte, compte));
+  if (ailleurs.length === 0) return { siennes: [...entrees], ailleurs };
+  const ecartees = new Set(ailleurs);
+  return { siennes: entrees.filter((e) => !ecartees.has(e)), ailleurs };
+}
+
 /**
  * After a write storage refused, this page's copy is the newer one: the stored entries in their order, each
  * replaced by this page's copy, then those only this page holds. Otherwise storage is the truth: another
@@ -94,10 +102,8 @@ export class AttentesAutresComptes {
    * account signed out) is set aside with them. Returns the session's own changes.
    */
   garderFile(file: readonly OperationFile[]): OperationFile[] {
-    const ailleurs = file.filter((o) => autreCompte(o.compte, this.compte));
+    const { siennes, ailleurs } = separer(file, this.compte);
     if (ailleurs.length > 0) this.file = [...this.file, ...ailleurs];
-    const ecartees = new Set(ailleurs);
-    const siennes = ailleurs.length > 0 ? file.filter((o) => !ecartees.has(o)) : [...file];
     this.fileNonStockee = !ecrireFile(this.local, [...this.file, ...siennes]);
     return siennes;
   }
@@ -108,12 +114,10 @@ export class AttentesAutresComptes {
   }
 
   garderConflits(conflits: readonly Conflit[]): Conflit[] {
-    const ailleurs = conflits.filter((c) => autreCompte(c.compte, this.compte));
+    const { siennes, ailleurs } = separer(conflits, this.compte);
     if (ailleurs.length > 0) this.conflits = [...this.conflits, ...ailleurs];
-    const ecartes = new Set(ailleurs);
-    const siens = ailleurs.length > 0 ? conflits.filter((c) => !ecartes.has(c)) : [...conflits];
-    this.conflitsNonStockes = !ecrireConflits(this.local, [...this.conflits, ...siens]);
-    return siens;
+    this.conflitsNonStockes = !ecrireConflits(this.local, [...this.conflits, ...siennes]);
+    return siennes;
   }
 
   /**
