@@ -437,4 +437,44 @@ test.describe('le client du collaborateur', () => {
       ),
     ).toEqual([]);
   });
+
+  test('deux onglets ouverts : chacun suit la file de l’autre, et fermer l’un ne perd pas ses changements', async ({
+    page,
+    context,
+  }) => {
+    test.setTimeout(120_000);
+    const premier = await installerServeur(page);
+    premier.premierAcces = false;
+    await connecterCollaborateur(page);
+    const onglet = await context.newPage();
+    const second = await installerServeur(onglet);
+    second.premierAcces = false;
+    await connecterCollaborateur(onglet);
+    premier.enLigne = false;
+    second.enLigne = false;
+
+    const supprimer = async (p: Page, module: string, code: string) => {
+      await p.getByTestId(`accueil-${module}`).click();
+      await p.getByRole('button', { name: `Actions pour ${code}` }).click();
+      await p.getByRole('button', { name: 'Ouvrir la fiche détaillée' }).click();
+      await p.getByRole('button', { name: 'Supprimer', exact: true }).click();
+      await p.getByRole('alertdialog').getByRole('button', { name: 'Confirmer la suppression' }).click();
+    };
+    await supprimer(page, 'module1', 'MAT-2026-0001');
+    await expect(page.getByTestId('compteur-brouillons-wifi')).toHaveText('· 1 opération(s) en attente');
+    // The other tab sees it at once, and its own change goes after it.
+    await expect(onglet.getByTestId('compteur-brouillons-wifi')).toHaveText('· 1 opération(s) en attente');
+    await supprimer(onglet, 'module3', 'ANN-2026-0001');
+    await expect(onglet.getByTestId('compteur-brouillons-wifi')).toHaveText('· 2 opération(s) en attente');
+    await expect(page.getByTestId('compteur-brouillons-wifi')).toHaveText('· 2 opération(s) en attente');
+
+    await page.close();
+    second.enLigne = true;
+    await onglet.getByTestId('btn-sync-wifi-maintenant').click();
+    await expect(onglet.getByTestId('compteur-brouillons-wifi')).toHaveCount(0);
+    expect(second.mutations.map((m) => [m.type, m.table, m.id])).toEqual([
+      ['delete', 'matieres_programme', 'mat-1'],
+      ['delete', 'annales_bacs_blancs', 'ann-1'],
+    ]);
+  });
 });

@@ -11,6 +11,16 @@ export function useSessionCollaborateur(session: SessionCollaborateur): EtatColl
   const etat = useSyncExternalStore(session.ecouter, session.lireEtat);
   const connecte = etat.jeton !== null;
 
+  // Another tab of this browser writing the queue, the conflicts or the refusals: followed, so that this
+  // tab's next write keeps what the other stored (each writes the whole list).
+  useEffect(() => {
+    const suivre = (e: StorageEvent) => {
+      if (e.storageArea === window.localStorage) session.stockageModifie(e.key);
+    };
+    window.addEventListener('storage', suivre);
+    return () => window.removeEventListener('storage', suivre);
+  }, [session]);
+
   useEffect(() => {
     if (!connecte) return;
     const synchro = window.setInterval(() => void session.synchroniser(), PERIODE_SYNCHRO_MS);

@@ -3,9 +3,9 @@
 // shows, sends or settles them. An answer arriving after its account signed out still lands on its account.
 import type { Conflit } from '../paquet-sync';
 import { ecrireConflits, lireConflits } from './conflits-collaborateur';
-import type { ChangementRefuse } from './etat-collaborateur';
+import { CLE_CONFLITS_WIFI, CLE_REFUS_WIFI, type ChangementRefuse } from './etat-collaborateur';
 import { ecrireRefus, lireRefus } from './envoi-collaborateur';
-import { ecrireFile, lireFile, type OperationFile } from './file-hors-ligne';
+import { CLE_FILE_HORS_LIGNE, ecrireFile, lireFile, type OperationFile } from './file-hors-ligne';
 
 /** An entry marked with another account than the signed-in one; unmarked entries belong to anyone. */
 export function autreCompte(marque: string | undefined, compte: string | undefined): boolean {
@@ -86,6 +86,48 @@ export class AttentesAutresComptes {
     if (refus.some((r) => r.operation.compte === undefined)) ecrireRefus(this.local, adoptes);
     const refusees = adoptes.filter((r) => !autreCompte(r.operation.compte, compte));
     return { file, conflits, refusees } satisfies AttentesCompte;
+  }
+
+  /**
+   * Another tab of this browser wrote under `cle` (null: storage was cleared): what storage holds now, split
+   * as at sign-in but without marking or writing anything, so that this page's next write keeps the other
+   * tab's work. Entries this page already holds keep their objects (the dialog settles a conflict by its
+   * identity, and each queued change's text is made once).
+   */
+  relire(
+    cle: string | null,
+    enMemoire: { file: readonly OperationFile[]; conflits: readonly Conflit[] },
+  ): Partial<AttentesCompte> {
+    const relu: { -readonly [K in keyof AttentesCompte]?: AttentesCompte[K] } = {};
+    if (cle === null || cle === CLE_FILE_HORS_LIGNE) {
+      const connues = [...this.file, ...enMemoire.file];
+      const parId = new Map(connues.map((o) => [o.op_uuid, o]));
+      const tout = selonStockage(lireFile(this.local), connues, this.fileNonStockee, (o) => o.op_uuid);
+      const { siennes, ailleurs } = separer(
+        tout.map((o) => {
+          // A change's content never varies under one op_uuid; only the queue's marks may.
+          const connue = parId.get(o.op_uuid);
+          return connue && connue.force === o.force && connue.compte === o.compte ? connue : o;
+        }),
+        this.compte,
+      );
+      this.file = ailleurs;
+      relu.file = siennes;
+    }
+    if (cle === null || cle === CLE_CONFLITS_WIFI) {
+      const connus = [...this.conflits, ...enMemoire.conflits];
+      const parCle = new Map(connus.map((c) => [cleConflit(c), c]));
+      const tout = selonStockage(lireConflits(this.local), connus, this.conflitsNonStockes, cleConflit);
+      const { siennes, ailleurs } = separer(
+        tout.map((c) => parCle.get(cleConflit(c)) ?? c),
+        this.compte,
+      );
+      this.conflits = ailleurs;
+      relu.conflits = siennes;
+    }
+    if (cle === null || cle === CLE_REFUS_WIFI)
+      relu.refusees = lireRefus(this.local).filter((r) => !autreCompte(r.operation.compte, this.compte));
+    return relu;
   }
 
   /** At sign-out: everything set aside goes back with the session's own. */

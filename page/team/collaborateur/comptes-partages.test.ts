@@ -273,6 +273,66 @@ describe('les réponses qui arrivent après la fin de leur session', () => {
   });
 });
 
+describe('deux onglets connectés en même temps', () => {
+  const FILE = 'dorven-wifi-offline-queue';
+
+  it.each([
+    ['sous le même compte', 'c1', 'j1'],
+    ['sous deux comptes', 'c2', 'j2'],
+  ] as const)(
+    '%s : chacun suit ce que l’autre stocke, et aucune écriture n’efface celles de l’autre',
+    async (_cas, compte, jeton) => {
+      const local = stockageMemoire();
+      const premier = onglet(local);
+      const second = onglet(local);
+      await premier.session.connecte(connexion('c1', 'j1'));
+      await second.session.connecte(connexion(compte, jeton));
+      premier.repondre(HORS_LIGNE);
+      second.repondre(HORS_LIGNE);
+      // Each write is followed by the other tab's storage event, as the browser sends it.
+      await premier.session.soumettreMutation(changementDe('du-premier'));
+      second.session.stockageModifie(FILE);
+      await second.session.soumettreMutation(changementDe('du-second'));
+      premier.session.stockageModifie(FILE);
+      expect(lireFile(local).map((o) => o.record?.id)).toEqual(['du-premier', 'du-second']);
+      // Each shows its own account's changes only.
+      const siennes = (o: { session: SessionCollaborateur }) =>
+        o.session.lireEtat().file.map((e) => e.record?.id);
+      expect(siennes(premier)).toEqual(compte === 'c1' ? ['du-premier', 'du-second'] : ['du-premier']);
+      expect(siennes(second)).toEqual(compte === 'c1' ? ['du-premier', 'du-second'] : ['du-second']);
+
+      // Sent by one tab, gone from the other's queue once it follows.
+      premier.repondre(ACCEPTEE);
+      await premier.session.viderFileHorsLigne();
+      second.session.stockageModifie(FILE);
+      expect(lireFile(local).map((o) => o.record?.id)).toEqual(compte === 'c1' ? [] : ['du-second']);
+      expect(siennes(second)).toEqual(compte === 'c1' ? [] : ['du-second']);
+    },
+  );
+
+  it('un conflit suivi depuis un autre onglet garde son objet, que le dialogue tranche', async () => {
+    const local = stockageMemoire();
+    const premier = onglet(local);
+    const second = onglet(local);
+    await premier.session.connecte(connexion('c1', 'j1'));
+    await second.session.connecte(connexion('c1', 'j1'));
+    premier.repondre({
+      genre: 'conflit',
+      distant: { ...nouvelle('k', 'm'), version_enregistrement: 4 },
+      message: 'C',
+    });
+    await premier.session.soumettreMutation(changementDe('k'));
+    const [affiche] = premier.session.lireEtat().conflits;
+    second.session.stockageModifie('dorven-wifi-conflits');
+    expect(second.session.lireEtat().conflits).toHaveLength(1);
+    premier.session.stockageModifie('dorven-wifi-conflits');
+    expect(premier.session.lireEtat().conflits[0]).toBe(affiche);
+    await premier.session.resoudreConflit(affiche!, 'distant');
+    second.session.stockageModifie('dorven-wifi-conflits');
+    expect(second.session.lireEtat().conflits).toEqual([]);
+  });
+});
+
 describe('un stockage plein', () => {
   /** Local storage that refuses every write under `cles`. */
   function plein(cles: readonly string[], contenu: Record<string, string> = {}): Storage {

@@ -11,7 +11,6 @@ import { lireConflits, trancherConflit } from './conflits-collaborateur';
 import { lireRefus, soumettreDemande, viderFile } from './envoi-collaborateur';
 import {
   CLE_JETON,
-  DELAI_INACTIVITE_MS,
   ecrireStockage,
   lireStockage,
   MESSAGES_SESSION,
@@ -28,6 +27,7 @@ import {
   type OperationFile,
 } from './file-hors-ligne';
 import type { InfoServeur } from './mode';
+import { VeilleInactivite } from './veille-inactivite';
 
 export class SessionCollaborateur {
   private etat: EtatCollaborateur;
@@ -36,8 +36,7 @@ export class SessionCollaborateur {
   private lecture: Promise<void> | null = null;
   private relire = false;
   private numeroLecture = 0;
-  private derniereActivite: number;
-  private masqueeDepuis: number | null = null;
+  private readonly veille: VeilleInactivite;
   /** The mark of the snapshot the tables come from, so that an unchanged answer is not applied again. */
   private snapshotApplique: RepereSnapshot | undefined;
   private readonly acces: AccesSession;
@@ -50,7 +49,7 @@ export class SessionCollaborateur {
   ) {
     const file = lireFile(d.local);
     const conflits = lireConflits(d.local);
-    this.derniereActivite = d.maintenant();
+    this.veille = new VeilleInactivite(d.maintenant());
     this.attentes = new AttentesAutresComptes(d.local);
     this.etat = {
       info,
@@ -100,6 +99,16 @@ export class SessionCollaborateur {
     const file = this.attentes.garderFile(suivante.map((o) => marquer(o, compte)));
     this.changer({ file, tables: superposerFile(this.etat.recues, file, this.d.tables) });
   }
+
+  /** Another tab wrote the queue, the conflicts or the refusals (the `storage` event): this page follows. */
+  stockageModifie = (cle: string | null): void => {
+    const { file, conflits, refusees } = this.attentes.relire(cle, this.etat);
+    this.changer({
+      ...(file ? { file, tables: superposerFile(this.etat.recues, file, this.d.tables) } : {}),
+      ...(conflits ? { conflits, dialogueConflits: this.etat.dialogueConflits && conflits.length > 0 } : {}),
+      ...(refusees ? { refusees } : {}),
+    });
+  };
 
   /** At sign-in: the account's own queued changes, conflicts and refusals become the session's. */
   private prendreAttentes(compte: string): void {
@@ -180,7 +189,7 @@ export class SessionCollaborateur {
     switch (lecture.genre) {
       case 'tables':
         if (!lecture.compte) return this.refuserJeton('');
-        this.derniereActivite = this.d.maintenant();
+        this.veille.activite(this.d.maintenant());
         this.prendreAttentes(lecture.compte.id);
         this.changer({ jeton, compte: lecture.compte });
         return this.appliquerSnapshot(lecture);
@@ -197,7 +206,7 @@ export class SessionCollaborateur {
   async connecte(connexion: ConnexionAcceptee): Promise<void> {
     const { jeton, compte, structure } = connexion;
     ecrireStockage(this.d.session, CLE_JETON, jeton);
-    this.derniereActivite = this.d.maintenant();
+    this.veille.activite(this.d.maintenant());
     this.prendreAttentes(compte.id);
     this.changer({ jeton, compte, message: '', structure });
     await this.rafraichirSnapshot();
@@ -322,25 +331,16 @@ export class SessionCollaborateur {
     if (jeton) await this.d.client.deconnexionCollaborateur(jeton);
   }
 
-  activite(maintenant: number): void {
-    this.derniereActivite = maintenant;
-  }
+  activite = (maintenant: number): void => this.veille.activite(maintenant);
 
   controlerInactivite(maintenant: number): void {
-    if (this.etat.jeton && maintenant - this.derniereActivite >= DELAI_INACTIVITE_MS) {
-      void this.deconnecter(MESSAGES_SESSION.inactive);
-    }
+    if (this.etat.jeton && this.veille.expiree(maintenant)) void this.deconnecter(MESSAGES_SESSION.inactive);
   }
 
-  masquee(maintenant: number): void {
-    this.masqueeDepuis = maintenant;
-  }
+  masquee = (maintenant: number): void => this.veille.masquee(maintenant);
 
   visible(maintenant: number): void {
-    const depuis = this.masqueeDepuis;
-    this.masqueeDepuis = null;
-    if (this.etat.jeton && depuis !== null && maintenant - depuis >= DELAI_INACTIVITE_MS) {
+    if (this.veille.revenueApresDelai(maintenant) && this.etat.jeton)
       void this.deconnecter(MESSAGES_SESSION.masquee);
-    }
   }
 }
