@@ -17,8 +17,16 @@ export function useSessionCollaborateur(session: SessionCollaborateur): EtatColl
     const suivre = (e: StorageEvent) => {
       if (e.storageArea === window.localStorage) session.stockageModifie(e.key);
     };
+    // A page brought back from the browser's back-forward cache missed the events meanwhile.
+    const retour = (e: PageTransitionEvent) => {
+      if (e.persisted) session.stockageModifie(null);
+    };
     window.addEventListener('storage', suivre);
-    return () => window.removeEventListener('storage', suivre);
+    window.addEventListener('pageshow', retour);
+    return () => {
+      window.removeEventListener('storage', suivre);
+      window.removeEventListener('pageshow', retour);
+    };
   }, [session]);
 
   useEffect(() => {

@@ -12,6 +12,15 @@ export function autreCompte(marque: string | undefined, compte: string | undefin
   return marque !== undefined && compte !== undefined && marque !== compte;
 }
 
+/** The same conflict, not a newer one met on the same record: both versions are the same ones. */
+function memesVersions(a: Conflit, b: Conflit): boolean {
+  return (
+    a.local.op_uuid === b.local.op_uuid &&
+    a.distant.op_uuid === b.distant.op_uuid &&
+    a.distant.version_enregistrement === b.distant.version_enregistrement
+  );
+}
+
 /** Entries split between the signed-in account's (unmarked ones included) and other accounts'. */
 function separer<T extends { readonly compte?: string }>(entrees: readonly T[], compte: string | undefined) {
   const ailleurs = entrees.filter((e) => autreCompte(e.compte, compte));
@@ -119,7 +128,10 @@ export class AttentesAutresComptes {
       const parCle = new Map(connus.map((c) => [cleConflit(c), c]));
       const tout = selonStockage(lireConflits(this.local), connus, this.conflitsNonStockes, cleConflit);
       const { siennes, ailleurs } = separer(
-        tout.map((c) => parCle.get(cleConflit(c)) ?? c),
+        tout.map((c) => {
+          const connu = parCle.get(cleConflit(c));
+          return connu && memesVersions(connu, c) ? connu : c;
+        }),
         this.compte,
       );
       this.conflits = ailleurs;

@@ -331,6 +331,79 @@ describe('deux onglets connectés en même temps', () => {
     second.session.stockageModifie('dorven-wifi-conflits');
     expect(second.session.lireEtat().conflits).toEqual([]);
   });
+
+  it('un conflit plus récent sur la même fiche, venu de l’autre onglet, remplace l’ancien', async () => {
+    const local = stockageMemoire();
+    const premier = onglet(local);
+    const second = onglet(local);
+    await premier.session.connecte(connexion('c1', 'j1'));
+    await second.session.connecte(connexion('c1', 'j1'));
+    const conflitEn = (version: number) =>
+      ({
+        genre: 'conflit',
+        distant: { ...nouvelle('k', `m${version}`), version_enregistrement: version },
+        message: 'C',
+      }) as const;
+    premier.repondre(conflitEn(4));
+    await premier.session.soumettreMutation(changementDe('k'));
+    second.session.stockageModifie('dorven-wifi-conflits');
+    second.repondre(conflitEn(7));
+    await second.session.soumettreMutation({ ...changementDe('k'), record: nouvelle('k', 'op-k2') });
+    premier.session.stockageModifie('dorven-wifi-conflits');
+    const [montre] = premier.session.lireEtat().conflits;
+    expect([montre?.distant.version_enregistrement, montre?.local.op_uuid]).toEqual([7, 'op-k2']);
+  });
+
+  it('un changement envoyé par l’autre onglet reste affiché jusqu’à la relecture, qu’il demande', async () => {
+    const local = stockageMemoire();
+    const premier = onglet(local);
+    const second = onglet(local);
+    await premier.session.connecte(connexion('c1', 'j1'));
+    await second.session.connecte(connexion('c1', 'j1'));
+    premier.repondre(HORS_LIGNE);
+    await premier.session.soumettreMutation(changementDe('nouvelle'));
+    second.session.stockageModifie('dorven-wifi-offline-queue');
+    expect(second.session.lireEtat().tables.budget_bac?.map((e) => e.id)).toEqual(['nouvelle', 'b1']);
+    const tables = second.session.lireEtat().tables;
+    // An unrelated key (a form's draft) changes nothing.
+    const etat = second.session.lireEtat();
+    second.session.stockageModifie('dorven-brouillon-fiche');
+    expect(second.session.lireEtat()).toBe(etat);
+
+    premier.repondre(ACCEPTEE);
+    await premier.session.viderFileHorsLigne();
+    let lectures = 0;
+    const lire = second.serveur.client.lireSnapshot;
+    second.serveur.client.lireSnapshot = (jeton, repere) => {
+      lectures += 1;
+      return lire(jeton, repere);
+    };
+    second.session.stockageModifie('dorven-wifi-offline-queue');
+    expect(second.session.lireEtat()).toMatchObject({ file: [], tables });
+    expect(lectures).toBe(1);
+  });
+
+  it("une passe de la file n'envoie pas ce que l'autre onglet a retiré de la file pendant elle", async () => {
+    const local = stockageMemoire();
+    const premier = onglet(local);
+    const second = onglet(local);
+    await premier.session.connecte(connexion('c1', 'j1'));
+    await second.session.connecte(connexion('c1', 'j1'));
+    premier.repondre(HORS_LIGNE);
+    await premier.session.soumettreMutation(changementDe('a'));
+    await premier.session.soumettreMutation(changementDe('b'));
+    second.session.stockageModifie('dorven-wifi-offline-queue');
+    const attente = enAttente();
+    premier.repondre(attente.reponse);
+    const passe = premier.session.viderFileHorsLigne();
+    // Meanwhile the other tab sends the whole queue.
+    second.repondre(ACCEPTEE);
+    await second.session.viderFileHorsLigne();
+    premier.session.stockageModifie('dorven-wifi-offline-queue');
+    attente.donner(ACCEPTEE);
+    await passe;
+    expect(premier.jetons).toEqual(['j1:a', 'j1:b', 'j1:a']);
+  });
 });
 
 describe('un stockage plein', () => {

@@ -130,7 +130,15 @@ export async function viderFile(s: AccesSession): Promise<boolean> {
     ecartees.push(operation);
   };
   let joignable = true;
+  // Another tab may send or drop queued changes meanwhile: what left the queue is not sent again.
+  let lue = s.etat().file;
+  let enFile = new Set(lue.map((o) => o.op_uuid));
   envoi: for (const operation of s.etat().file) {
+    if (s.etat().file !== lue) {
+      lue = s.etat().file;
+      enFile = new Set(lue.map((o) => o.op_uuid));
+    }
+    if (!enFile.has(operation.op_uuid)) continue;
     const reponse = await s.dependances.client.envoyerMutation(jeton, operation, operation.force === true);
     const encore = s.etat().jeton === jeton;
     switch (reponse.genre) {

@@ -207,3 +207,21 @@ export function compterTables(
     comptes[m.id] = (tables[m.table] ?? []).filter((e) => e.est_formation !== true).length;
   return comptes;
 }
+
+/**
+ * The shown tables once another tab changed the queue from `avant` to `apres`: its new changes laid over
+ * them. When some left it (sent or dropped there), what is shown stays as it is and `relire` asks for the
+ * owner's tables, which then replace it: an accepted change never vanishes until they come.
+ */
+export function suivreFile(
+  affichees: TablesRecues,
+  avant: readonly OperationFile[],
+  apres: readonly OperationFile[],
+): { readonly tables: TablesRecues; readonly relire: boolean } {
+  const connues = new Set(avant.map((o) => o.op_uuid));
+  const restantes = new Set(apres.map((o) => o.op_uuid));
+  return {
+    tables: apres.filter((o) => !connues.has(o.op_uuid)).reduce<TablesRecues>(poserOperation, affichees),
+    relire: avant.some((o) => !restantes.has(o.op_uuid)),
+  };
+}

@@ -24,6 +24,7 @@ import {
   lireFile,
   poserOperation,
   superposerFile,
+  suivreFile,
   type OperationFile,
 } from './file-hors-ligne';
 import type { InfoServeur } from './mode';
@@ -103,11 +104,14 @@ export class SessionCollaborateur {
   /** Another tab wrote the queue, the conflicts or the refusals (the `storage` event): this page follows. */
   stockageModifie = (cle: string | null): void => {
     const { file, conflits, refusees } = this.attentes.relire(cle, this.etat);
+    if (!file && !conflits && !refusees) return;
+    const suivie = file ? suivreFile(this.etat.tables, this.etat.file, file) : null;
     this.changer({
-      ...(file ? { file, tables: superposerFile(this.etat.recues, file, this.d.tables) } : {}),
+      ...(file && suivie ? { file, tables: suivie.tables } : {}),
       ...(conflits ? { conflits, dialogueConflits: this.etat.dialogueConflits && conflits.length > 0 } : {}),
       ...(refusees ? { refusees } : {}),
     });
+    if (suivie?.relire) void this.rafraichirSnapshot();
   };
 
   /** At sign-in: the account's own queued changes, conflicts and refusals become the session's. */
