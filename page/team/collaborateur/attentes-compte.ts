@@ -23,10 +23,10 @@ function memesVersions(a: Conflit, b: Conflit): boolean {
 
 /** Entries split between the signed-in account's (unmarked ones included) and other accounts'. */
 function separer<T extends { readonly compte?: string }>(entrees: readonly T[], compte: string | undefined) {
-  const ailleurs = entrees.filter((e) => autreCompte(e.compte, compte));
-  if (ailleurs.length === 0) return { siennes: [...entrees], ailleurs };
-  const ecartees = new Set(ailleurs);
-  return { siennes: entrees.filter((e) => !ecartees.has(e)), ailleurs };
+  const siennes: T[] = [];
+  const ailleurs: T[] = [];
+  for (const e of entrees) (autreCompte(e.compte, compte) ? ailleurs : siennes).push(e);
+  return { siennes, ailleurs };
 }
 
 /**

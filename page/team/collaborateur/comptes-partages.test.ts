@@ -87,6 +87,13 @@ describe('un navigateur partagé par deux comptes', () => {
   });
 });
 
+/** The owner's device answers a 409 with its version `version` of record `id`. */
+const conflitSur = (id: string, version: number, op: string): ReponseEnvoi => ({
+  genre: 'conflit',
+  distant: { ...nouvelle(id, op), version_enregistrement: version },
+  message: 'C',
+});
+
 /** A mutation answer held until the test gives it. */
 function enAttente() {
   let donner!: (r: ReponseEnvoi) => void;
@@ -168,10 +175,7 @@ describe('les réponses qui arrivent après la fin de leur session', () => {
     repondre(HORS_LIGNE);
     await session.soumettreMutation(changementDe('b1'));
     await session.soumettreMutation(changementDe('b2'));
-    for (const tardive of [
-      { genre: 'conflit', distant: { ...nouvelle('b1', 'x'), version_enregistrement: 9 }, message: 'C' },
-      { genre: 'revoque', message: '' },
-    ] as const) {
+    for (const tardive of [conflitSur('b1', 9, 'x'), { genre: 'revoque', message: '' }] as const) {
       const attente = enAttente();
       repondre(attente.reponse);
       const passe = session.viderFileHorsLigne();
@@ -212,11 +216,7 @@ describe('les réponses qui arrivent après la fin de leur session', () => {
       const local = stockageMemoire({ 'dorven-wifi-offline-queue': JSON.stringify([autre]) });
       const { session, serveur, repondre } = onglet(local);
       await session.connecte(connexion('c1', 'j1'));
-      repondre({
-        genre: 'conflit',
-        distant: { ...nouvelle('b1', 'm'), version_enregistrement: 5 },
-        message: 'C',
-      });
+      repondre(conflitSur('b1', 5, 'm'));
       await session.soumettreMutation(changementDe('b1'));
       const [conflit] = session.lireEtat().conflits;
       const attente = enAttente();
@@ -239,11 +239,7 @@ describe('les réponses qui arrivent après la fin de leur session', () => {
     await second.session.connecte(connexion('c2', 'j2'));
     second.repondre(HORS_LIGNE);
     await second.session.soumettreMutation(changementDe('de-c2'));
-    second.repondre({
-      genre: 'conflit',
-      distant: { ...nouvelle('k', 'm'), version_enregistrement: 4 },
-      message: 'C',
-    });
+    second.repondre(conflitSur('k', 4, 'm'));
     await second.session.soumettreMutation(changementDe('k'));
     await premier.session.connecte(connexion('c1', 'j1'));
     expect(premier.session.lireEtat()).toMatchObject({ file: [], conflits: [] });
@@ -257,11 +253,7 @@ describe('les réponses qui arrivent après la fin de leur session', () => {
     await second.session.connecte(connexion('c2', 'j2'));
     second.repondre(HORS_LIGNE);
     await second.session.soumettreMutation(changementDe('x'));
-    second.repondre({
-      genre: 'conflit',
-      distant: { ...nouvelle('k', 'm'), version_enregistrement: 4 },
-      message: 'C',
-    });
+    second.repondre(conflitSur('k', 4, 'm'));
     await second.session.soumettreMutation(changementDe('k'));
     const premier = onglet(local);
     second.repondre(ACCEPTEE);
@@ -316,11 +308,7 @@ describe('deux onglets connectés en même temps', () => {
     const second = onglet(local);
     await premier.session.connecte(connexion('c1', 'j1'));
     await second.session.connecte(connexion('c1', 'j1'));
-    premier.repondre({
-      genre: 'conflit',
-      distant: { ...nouvelle('k', 'm'), version_enregistrement: 4 },
-      message: 'C',
-    });
+    premier.repondre(conflitSur('k', 4, 'm'));
     await premier.session.soumettreMutation(changementDe('k'));
     const [affiche] = premier.session.lireEtat().conflits;
     second.session.stockageModifie('dorven-wifi-conflits');
@@ -338,16 +326,10 @@ describe('deux onglets connectés en même temps', () => {
     const second = onglet(local);
     await premier.session.connecte(connexion('c1', 'j1'));
     await second.session.connecte(connexion('c1', 'j1'));
-    const conflitEn = (version: number) =>
-      ({
-        genre: 'conflit',
-        distant: { ...nouvelle('k', `m${version}`), version_enregistrement: version },
-        message: 'C',
-      }) as const;
-    premier.repondre(conflitEn(4));
+    premier.repondre(conflitSur('k', 4, 'm4'));
     await premier.session.soumettreMutation(changementDe('k'));
     second.session.stockageModifie('dorven-wifi-conflits');
-    second.repondre(conflitEn(7));
+    second.repondre(conflitSur('k', 7, 'm7'));
     await second.session.soumettreMutation({ ...changementDe('k'), record: nouvelle('k', 'op-k2') });
     premier.session.stockageModifie('dorven-wifi-conflits');
     const [montre] = premier.session.lireEtat().conflits;
@@ -440,11 +422,7 @@ describe('un stockage plein', () => {
     await session.connecte(connexion('c1', 'j1'));
     repondre(HORS_LIGNE);
     await session.soumettreMutation(changementDe('b1'));
-    repondre({
-      genre: 'conflit',
-      distant: { ...nouvelle('b1', 'm'), version_enregistrement: 5 },
-      message: 'C',
-    });
+    repondre(conflitSur('b1', 5, 'm'));
     await session.viderFileHorsLigne();
     expect(session.lireEtat().conflits).toHaveLength(1);
     expect(lireFile(local).map((o) => o.record?.id)).toEqual(['b1']);

@@ -11,18 +11,6 @@ export const DELAI_REPONSE_LAN_MS = 30_000;
 const SANS_CORPS = new Set([101, 103, 204, 205, 304]);
 
 /**
- * A signal that aborts after `ms`. Given to `fetch`, it ends the wait for the headers and the reading of the
- * body alike, which then reject like a network failure. Null where the browser has no AbortController.
- */
-export function signalEcheance(ms: number): AbortSignal | null {
-  if (typeof AbortSignal === 'undefined') return null;
-  if (typeof AbortSignal.timeout === 'function') return AbortSignal.timeout(ms);
-  const controleur = new AbortController();
-  setTimeout(() => controleur.abort(), ms);
-  return controleur.signal;
-}
-
-/**
  * The calls of `requeter`, each dropped once nothing has arrived for `ms`: the headers must come within it,
  * then each part of the body. A large answer still arriving on a weak link is never cut, however long it
  * takes. A browser that cannot watch the body's progress gives the whole body ten times as long.

@@ -1,5 +1,5 @@
 import { objet, texte } from '../../platform/lecture-externe';
-import { DELAI_REPONSE_LAN_MS, signalEcheance } from './echeance';
+import { DELAI_REPONSE_LAN_MS, surveillerInactivite } from './echeance';
 // Whether this page was served to a collaborator by an owner's device. The desktop window serves the same
 // page, so a host being present without an invitation in the address always means the owner's application.
 
@@ -71,10 +71,9 @@ export function environnementNavigateur(hotePresent: boolean): EnvironnementPage
     hotePresent,
     // Without an answer in time the address decides, as when the device cannot be reached at all.
     lireInfo: () =>
-      fetch('/api/wifi/info', {
+      surveillerInactivite((chemin, init) => fetch(chemin, init), DELAI_REPONSE_LAN_MS)('/api/wifi/info', {
         headers: { Accept: 'application/json' },
         cache: 'no-store',
-        signal: signalEcheance(DELAI_REPONSE_LAN_MS),
       }),
   };
 }
