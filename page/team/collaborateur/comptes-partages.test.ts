@@ -94,6 +94,16 @@ const conflitSur = (id: string, version: number, op: string): ReponseEnvoi => ({
   message: 'C',
 });
 
+/** Two tabs of one browser over one storage, signed in: the first as c1, the second as `compte`. */
+async function deuxOnglets(compte = 'c1', jeton = 'j1') {
+  const local = stockageMemoire();
+  const premier = onglet(local);
+  const second = onglet(local);
+  await premier.session.connecte(connexion('c1', 'j1'));
+  await second.session.connecte(connexion(compte, jeton));
+  return { local, premier, second };
+}
+
 /** A mutation answer held until the test gives it. */
 function enAttente() {
   let donner!: (r: ReponseEnvoi) => void;
@@ -274,11 +284,7 @@ describe('deux onglets connectés en même temps', () => {
   ] as const)(
     '%s : chacun suit ce que l’autre stocke, et aucune écriture n’efface celles de l’autre',
     async (_cas, compte, jeton) => {
-      const local = stockageMemoire();
-      const premier = onglet(local);
-      const second = onglet(local);
-      await premier.session.connecte(connexion('c1', 'j1'));
-      await second.session.connecte(connexion(compte, jeton));
+      const { local, premier, second } = await deuxOnglets(compte, jeton);
       premier.repondre(HORS_LIGNE);
       second.repondre(HORS_LIGNE);
       // Each write is followed by the other tab's storage event, as the browser sends it.
@@ -303,11 +309,7 @@ describe('deux onglets connectés en même temps', () => {
   );
 
   it('un conflit suivi depuis un autre onglet garde son objet, que le dialogue tranche', async () => {
-    const local = stockageMemoire();
-    const premier = onglet(local);
-    const second = onglet(local);
-    await premier.session.connecte(connexion('c1', 'j1'));
-    await second.session.connecte(connexion('c1', 'j1'));
+    const { premier, second } = await deuxOnglets();
     premier.repondre(conflitSur('k', 4, 'm'));
     await premier.session.soumettreMutation(changementDe('k'));
     const [affiche] = premier.session.lireEtat().conflits;
@@ -321,11 +323,7 @@ describe('deux onglets connectés en même temps', () => {
   });
 
   it('un conflit plus récent sur la même fiche, venu de l’autre onglet, remplace l’ancien', async () => {
-    const local = stockageMemoire();
-    const premier = onglet(local);
-    const second = onglet(local);
-    await premier.session.connecte(connexion('c1', 'j1'));
-    await second.session.connecte(connexion('c1', 'j1'));
+    const { premier, second } = await deuxOnglets();
     premier.repondre(conflitSur('k', 4, 'm4'));
     await premier.session.soumettreMutation(changementDe('k'));
     second.session.stockageModifie('dorven-wifi-conflits');
@@ -337,11 +335,7 @@ describe('deux onglets connectés en même temps', () => {
   });
 
   it('un changement envoyé par l’autre onglet reste affiché jusqu’à la relecture, qu’il demande', async () => {
-    const local = stockageMemoire();
-    const premier = onglet(local);
-    const second = onglet(local);
-    await premier.session.connecte(connexion('c1', 'j1'));
-    await second.session.connecte(connexion('c1', 'j1'));
+    const { premier, second } = await deuxOnglets();
     premier.repondre(HORS_LIGNE);
     await premier.session.soumettreMutation(changementDe('nouvelle'));
     second.session.stockageModifie('dorven-wifi-offline-queue');
@@ -366,11 +360,7 @@ describe('deux onglets connectés en même temps', () => {
   });
 
   it("une passe de la file n'envoie pas ce que l'autre onglet a retiré de la file pendant elle", async () => {
-    const local = stockageMemoire();
-    const premier = onglet(local);
-    const second = onglet(local);
-    await premier.session.connecte(connexion('c1', 'j1'));
-    await second.session.connecte(connexion('c1', 'j1'));
+    const { premier, second } = await deuxOnglets();
     premier.repondre(HORS_LIGNE);
     await premier.session.soumettreMutation(changementDe('a'));
     await premier.session.soumettreMutation(changementDe('b'));
